@@ -1,0 +1,6 @@
+#include "core/program_state.h"
+
+int main() {
+    Program::Initialize();
+    return 0;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// The 16 console colours with their console numbers, plus the terminal's own colour.
+enum class ConsoleColor : int {
+    Black = 0,
+    DarkBlue = 1,
+    DarkGreen = 2,
+    DarkCyan = 3,
+    DarkRed = 4,
+    DarkMagenta = 5,
+    DarkYellow = 6,
+    Gray = 7,
+    DarkGray = 8,
+    Blue = 9,
+    Green = 10,
+    Cyan = 11,
+    Red = 12,
+    Magenta = 13,
+    Yellow = 14,
+    White = 15,
+    Default = 16,
+};
+
+// Console key codes that the screens test.
+namespace Key {
+inline constexpr int Backspace = 8;
+inline constexpr int Tab = 9;
+inline constexpr int Enter = 13;
+inline constexpr int Escape = 27;
+inline constexpr int Spacebar = 32;
+inline constexpr int PageUp = 33;
+inline constexpr int PageDown = 34;
+inline constexpr int LeftArrow = 37;
+inline constexpr int UpArrow = 38;
+inline constexpr int RightArrow = 39;
+inline constexpr int DownArrow = 40;
+inline constexpr int D0 = 48;  // digit-row "0"; "1".."9" follow
+inline constexpr int A = 65;   // letters "A".."Z" are 65..90
+inline constexpr int NumPad0 = 96;  // keypad "0"; "1".."9" follow
+}  // namespace Key
+
+// One key press: the key code and the character it typed (0 for keys that type none).
+struct KeyInfo {
+    int key = 0;
+    char32_t keyChar = 0;
+};
+
+struct CursorPosition {
+    int column = 0;
+    int row = 0;
+};
+
+// The console operations the screens use. Positions are columns and rows of the screen buffer,
+// counted from 0; the window shows the buffer from its top row on. Sizes are read anew at each
+// call. Text is UTF-8.
+class Console {
+public:
+    virtual ~Console() = default;
+
+    // Blanks the whole buffer in the current colours; cursor and window top go to row 0.
+    virtual void Clear() = 0;
+    virtual CursorPosition GetCursorPosition() = 0;
+    // Raises OutOfRangeError when a value is negative, above 32766 or outside the buffer.
+    virtual void SetCursorPosition(int column, int row) = 0;
+    virtual void SetCursorVisible(bool visible) = 0;
+
+    virtual int WindowTop() = 0;
+    virtual int WindowWidth() = 0;
+    virtual int WindowHeight() = 0;
+    virtual int BufferWidth() = 0;
+    virtual int BufferHeight() = 0;
+
+    virtual ConsoleColor GetForegroundColor() = 0;
+    virtual ConsoleColor GetBackgroundColor() = 0;
+    virtual void SetForegroundColor(ConsoleColor color) = 0;
+    virtual void SetBackgroundColor(ConsoleColor color) = 0;
+    // Back to the colours the console had when the program started.
+    virtual void ResetColor() = 0;
+
+    // Waits for one key; nothing is echoed.
+    virtual KeyInfo ReadKey() = 0;
+    // True while a key waits; never blocks and consumes nothing.
+    virtual bool KeyAvailable() = 0;
+    // The echoed line up to Enter, without the line break; no line at end of input.
+    virtual std::optional<std::string> ReadLine() = 0;
+
+    // Written at the cursor, which advances; "\n" starts a new line, "\b" steps one column back,
+    // the bell character rings.
+    virtual void Write(std::string_view text) = 0;
+    void WriteLine(std::string_view text = {}) {
+        Write(text);
+        Write("\n");
+    }
+
+    // Frequency 37..32767 Hz and a duration above 0 ms, else OutOfRangeError.
+    virtual void Beep(int frequencyHz, int durationMs) = 0;
+};
+
+// The console every screen writes to. The owner installs it with ScopedConsole for as long as it
+// lives (the terminal in the program, a scripted console in the tests).
+Console& CurrentConsole();
+
+class ScopedConsole {
+public:
+    explicit ScopedConsole(Console& console);
+    ~ScopedConsole();
+    ScopedConsole(const ScopedConsole&) = delete;
+    ScopedConsole& operator=(const ScopedConsole&) = delete;
+
+private:
+    Console* previous_;
+};
+
+}  // namespace Platform

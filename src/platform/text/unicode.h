@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text helpers over utf8proc. All text of the program is UTF-8; these helpers are
+// culture-invariant.
+namespace Platform {
+
+// Code points of the text; every invalid byte sequence becomes U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
+std::string EncodeUtf8(std::u32string_view codePoints);
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+// Unicode Normalization Form KD of the text (invalid bytes become U+FFFD first).
+std::string NormalizeNfkd(std::string_view text);
+
+// Unicode categories: white space (White_Space property), letters (L*), upper-case letters (Lu),
+// lower-case letters (Ll), decimal digits (Nd).
+bool IsWhiteSpace(char32_t c);
+bool IsLetter(char32_t c);
+bool IsUpperLetter(char32_t c);
+bool IsLowerLetter(char32_t c);
+bool IsDecimalDigit(char32_t c);
+
+// Culture-invariant simple lower-casing.
+char32_t ToLowerInvariant(char32_t c);
+std::string ToLowerInvariant(std::string_view text);
+
+// Length of the text in UTF-16 code units (a character outside the Basic Multilingual Plane
+// counts two), which is how the screens count typed characters.
+std::size_t Utf16Length(std::string_view text);
+
+}  // namespace Platform

@@ -1,6 +1,19 @@
+#include <cstdio>
+#include <exception>
+
+#include "app/main_menu.h"
 #include "core/program_state.h"
+#include "platform/console/terminal_console.h"
 
 int main() {
-    Program::Initialize();
-    return 0;
+    try {
+        Program::Initialize();
+        Platform::TerminalConsole terminal;
+        Platform::ScopedConsole scoped(terminal);
+        Program::Main();
+    } catch (const std::exception& error) {
+        // The terminal is back in its own mode here: the console was destroyed on the way out.
+        std::fprintf(stderr, "tavrolin: %s\n", error.what());
+        return 1;
+    }
 }

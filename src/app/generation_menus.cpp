@@ -1,0 +1,7 @@
+#include "app/generation_menus.h"
+
+namespace Program {
+
+void StartGenerator() {}
+
+}  // namespace Program

@@ -1,0 +1,7 @@
+#include "app/mnemonic_verification.h"
+
+namespace Program {
+
+void VerifyMnemonicSeed() {}
+
+}  // namespace Program

@@ -1,0 +1,7 @@
+#include "app/settings_screen.h"
+
+namespace Program {
+
+void ShowSettings() {}
+
+}  // namespace Program

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Program {
+
+// The settings screen.
+void ShowSettings();
+
+}  // namespace Program

@@ -1,0 +1,7 @@
+#include "exchange/import_menu.h"
+
+namespace Program {
+
+void ShowImportMenu() {}
+
+}  // namespace Program

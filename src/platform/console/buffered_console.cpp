@@ -1,0 +1,139 @@
+#include "platform/console/buffered_console.h"
+
+#include "core/errors.h"
+#include "platform/text/unicode.h"
+
+namespace Platform {
+
+BufferedConsole::BufferedConsole(int windowWidth, int windowHeight, int bufferHeight)
+    : buffer_(windowWidth, windowHeight, bufferHeight) {}
+
+void BufferedConsole::Clear() {
+    WithBuffer([](ScreenBuffer& b) { b.Clear(); });
+    OnChanged();
+}
+
+CursorPosition BufferedConsole::GetCursorPosition() {
+    return WithBuffer([](ScreenBuffer& b) { return b.Cursor(); });
+}
+
+void BufferedConsole::SetCursorPosition(int column, int row) {
+    WithBuffer([&](ScreenBuffer& b) { b.SetCursor(column, row); });
+    OnChanged();
+}
+
+void BufferedConsole::SetCursorVisible(bool visible) {
+    {
+        std::lock_guard lock(mutex_);
+        cursorVisible_ = visible;
+    }
+    OnChanged();
+}
+
+bool BufferedConsole::CursorVisible() {
+    std::lock_guard lock(mutex_);
+    return cursorVisible_;
+}
+
+int BufferedConsole::WindowTop() {
+    return WithBuffer([](ScreenBuffer& b) { return b.WindowTop(); });
+}
+
+int BufferedConsole::WindowWidth() {
+    return WithBuffer([](ScreenBuffer& b) { return b.Width(); });
+}
+
+int BufferedConsole::WindowHeight() {
+    return WithBuffer([](ScreenBuffer& b) { return b.WindowHeight(); });
+}
+
+int BufferedConsole::BufferWidth() {
+    return WithBuffer([](ScreenBuffer& b) { return b.Width(); });
+}
+
+int BufferedConsole::BufferHeight() {
+    return WithBuffer([](ScreenBuffer& b) { return b.Height(); });
+}
+
+ConsoleColor BufferedConsole::GetForegroundColor() {
+    return WithBuffer([](ScreenBuffer& b) { return b.Foreground(); });
+}
+
+ConsoleColor BufferedConsole::GetBackgroundColor() {
+    return WithBuffer([](ScreenBuffer& b) { return b.Background(); });
+}
+
+void BufferedConsole::SetForegroundColor(ConsoleColor color) {
+    WithBuffer([&](ScreenBuffer& b) { b.SetForeground(color); });
+}
+
+void BufferedConsole::SetBackgroundColor(ConsoleColor color) {
+    WithBuffer([&](ScreenBuffer& b) { b.SetBackground(color); });
+}
+
+void BufferedConsole::ResetColor() {
+    WithBuffer([](ScreenBuffer& b) { b.ResetColors(); });
+}
+
+KeyInfo BufferedConsole::ReadKey() {
+    if (auto key = NextKey()) {
+        return *key;
+    }
+    throw Program::IoError("The console input has ended.");
+}
+
+std::optional<std::string> BufferedConsole::ReadLine() {
+    std::u32string line;
+    for (;;) {
+        const auto key = NextKey();
+        if (!key) {
+            return std::nullopt;
+        }
+        if (key->key == Key::Enter) {
+            Write("\n");
+            return EncodeUtf8(line);
+        }
+        if (key->keyChar == U'\x04' && line.empty()) {
+            return std::nullopt;  // Ctrl+D on an empty line ends the input
+        }
+        if (key->key == Key::Backspace) {
+            if (!line.empty()) {
+                line.pop_back();
+                WithBuffer([](ScreenBuffer& b) {
+                    // Step back over a wrapped line end as well.
+                    const auto cursor = b.Cursor();
+                    if (cursor.column == 0 && cursor.row > 0) {
+                        b.SetCursor(b.Width() - 1, cursor.row - 1);
+                        b.Write(U" ");
+                        b.SetCursor(b.Width() - 1, cursor.row - 1);
+                    } else {
+                        b.Write(U"\b \b");
+                    }
+                });
+                OnChanged();
+            }
+            continue;
+        }
+        if (key->keyChar >= 0x20 && key->keyChar != 0x7f) {
+            line.push_back(key->keyChar);
+            WithBuffer([&](ScreenBuffer& b) { b.Write(std::u32string_view(&key->keyChar, 1)); });
+            OnChanged();
+        }
+    }
+}
+
+void BufferedConsole::Write(std::string_view text) {
+    const std::u32string codePoints = DecodeUtf8(text);
+    WithBuffer([&](ScreenBuffer& b) { b.Write(codePoints); });
+    OnChanged();
+}
+
+void BufferedConsole::Beep(int frequencyHz, int durationMs) {
+    if (frequencyHz < 37 || frequencyHz > 32767 || durationMs <= 0) {
+        throw Program::OutOfRangeError("A beep needs a frequency of 37 to 32767 Hz and a positive duration.");
+    }
+    WithBuffer([](ScreenBuffer& b) { b.Write(U"\a"); });
+    OnChanged();
+}
+
+}  // namespace Platform

@@ -1,0 +1,130 @@
+#include "platform/console/frame_renderer.h"
+
+#include <string_view>
+
+#include "platform/text/unicode.h"
+
+namespace Platform {
+
+namespace {
+
+// Unchanged cells between two changes are sent again when that is shorter than a cursor move.
+constexpr int kMaxGapToRewrite = 4;
+
+int SgrForeground(ConsoleColor color) {
+    constexpr int kCodes[] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97, 39};
+    return kCodes[static_cast<int>(color)];
+}
+
+}  // namespace
+
+Frame Frame::FromBuffer(const ScreenBuffer& buffer, bool cursorVisible) {
+    Frame frame;
+    frame.width = buffer.Width();
+    frame.height = buffer.WindowHeight();
+    frame.cells.reserve(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    const int top = buffer.WindowTop();
+    for (int row = 0; row < frame.height; ++row) {
+        for (int column = 0; column < frame.width; ++column) {
+            frame.cells.push_back(top + row < buffer.Height() ? buffer.At(column, top + row) : Cell{});
+        }
+    }
+    const CursorPosition cursor = buffer.Cursor();
+    if (cursorVisible && cursor.row >= top && cursor.row < top + frame.height) {
+        frame.cursor = CursorPosition{cursor.column, cursor.row - top};
+    }
+    return frame;
+}
+
+void FrameRenderer::MoveTo(std::string& out, int column, int row) {
+    if (terminalCursor_ && terminalCursor_->column == column && terminalCursor_->row == row) {
+        return;
+    }
+    out += "\x1b[";
+    out += std::to_string(row + 1);
+    if (column > 0) {
+        out += ';';
+        out += std::to_string(column + 1);
+    }
+    out += 'H';
+    terminalCursor_ = CursorPosition{column, row};
+}
+
+void FrameRenderer::SetColors(std::string& out, const Cell& cell) {
+    const bool foregroundChanged = terminalForeground_ != cell.foreground;
+    const bool backgroundChanged = terminalBackground_ != cell.background;
+    if (!foregroundChanged && !backgroundChanged) {
+        return;
+    }
+    out += "\x1b[";
+    if (foregroundChanged) {
+        out += std::to_string(SgrForeground(cell.foreground));
+    }
+    if (backgroundChanged) {
+        if (foregroundChanged) out += ';';
+        out += std::to_string(SgrForeground(cell.background) + 10);
+    }
+    out += 'm';
+    terminalForeground_ = cell.foreground;
+    terminalBackground_ = cell.background;
+}
+
+void FrameRenderer::Put(std::string& out, const Frame& frame, int column, int row) {
+    const Cell& cell = frame.cells[static_cast<std::size_t>(row * frame.width + column)];
+    MoveTo(out, column, row);
+    SetColors(out, cell);
+    AppendUtf8(out, cell.ch);
+    // Past the last column the terminal waits to wrap, and a character outside ASCII may take
+    // another width: the next cell is addressed anew.
+    if (column + 1 >= frame.width || cell.ch >= 0x80) {
+        terminalCursor_.reset();
+    } else {
+        terminalCursor_ = CursorPosition{column + 1, row};
+    }
+}
+
+std::string FrameRenderer::Render(const Frame& frame) {
+    std::string out;
+    const bool full = !previous_ || previous_->width != frame.width || previous_->height != frame.height;
+    if (full) {
+        out += "\x1b[0m\x1b[H\x1b[2J";
+        terminalCursor_ = CursorPosition{0, 0};
+        terminalForeground_ = ConsoleColor::Default;
+        terminalBackground_ = ConsoleColor::Default;
+    }
+    const Cell blank;
+    for (int row = 0; row < frame.height; ++row) {
+        int lastWritten = -1;
+        for (int column = 0; column < frame.width; ++column) {
+            const auto index = static_cast<std::size_t>(row * frame.width + column);
+            const Cell& cell = frame.cells[index];
+            const bool changed = full ? cell != blank : cell != previous_->cells[index];
+            if (!changed) {
+                continue;
+            }
+            // Rewrite a short run of unchanged cells instead of moving the cursor over them.
+            if (lastWritten >= 0 && column - lastWritten - 1 <= kMaxGapToRewrite && terminalCursor_) {
+                for (int gap = lastWritten + 1; gap < column; ++gap) {
+                    Put(out, frame, gap, row);
+                }
+            }
+            Put(out, frame, column, row);
+            lastWritten = column;
+        }
+    }
+    for (int i = 0; i < frame.bells && i < 3; ++i) {
+        out += '\a';
+    }
+    if (frame.cursor) {
+        MoveTo(out, frame.cursor->column, frame.cursor->row);
+    }
+    const bool show = frame.cursor.has_value();
+    if (cursorShown_ != show) {
+        out += show ? "\x1b[?25h" : "\x1b[?25l";
+        cursorShown_ = show;
+    }
+    previous_ = frame;
+    return out;
+}
+
+}  // namespace Platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console/screen_buffer.h"
+
+namespace Platform {
+
+// What the terminal should show: the window's cells, row by row, and the cursor.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<Cell> cells;  // width * height, row-major
+    std::optional<CursorPosition> cursor;  // window coordinates; absent when hidden or outside
+    int bells = 0;
+
+    // The window of the buffer as a frame.
+    static Frame FromBuffer(const ScreenBuffer& buffer, bool cursorVisible);
+};
+
+// Turns frames into the bytes that bring an xterm-compatible terminal from the previous frame to
+// this one: only changed cells are sent, except after a size change or Invalidate().
+class FrameRenderer {
+public:
+    std::string Render(const Frame& frame);
+    // The terminal's contents are unknown (after a resize): the next frame is drawn whole.
+    void Invalidate() { previous_.reset(); }
+
+private:
+    void MoveTo(std::string& out, int column, int row);
+    void SetColors(std::string& out, const Cell& cell);
+    void Put(std::string& out, const Frame& frame, int column, int row);
+
+    std::optional<Frame> previous_;
+    // What the terminal is known to be in; absent when unknown.
+    std::optional<CursorPosition> terminalCursor_;
+    std::optional<ConsoleColor> terminalForeground_;
+    std::optional<ConsoleColor> terminalBackground_;
+    std::optional<bool> cursorShown_;
+};
+
+}  // namespace Platform

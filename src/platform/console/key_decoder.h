@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/console/console.h"
+
+namespace Platform {
+
+// Turns the bytes a terminal sends into console key presses. Bytes may arrive split anywhere;
+// an incomplete sequence waits for more. A lone Escape cannot be told from the start of an escape
+// sequence until the input has been quiet for a moment: the reader then calls Flush().
+class KeyDecoder {
+public:
+    void Feed(std::span<const std::uint8_t> bytes);
+    // The next complete key press, if any.
+    std::optional<KeyInfo> Next();
+    // The input went quiet: a pending Escape becomes the Escape key, an incomplete sequence is
+    // dropped.
+    void Flush();
+    // True while a complete key press waits.
+    bool HasKey() const { return !keys_.empty(); }
+    // True while bytes of an incomplete sequence wait.
+    bool HasPending() const { return !pending_.empty(); }
+
+private:
+    void Decode(bool quiet);
+
+    std::string pending_;
+    bool skippingSequence_ = false;  // inside an over-long sequence, until its final byte
+    std::deque<KeyInfo> keys_;
+};
+
+// The key press a printable character gives, as the US keyboard types it: letters give the
+// upper-case letter's code, digits and their shifted symbols the digit key's code.
+KeyInfo KeyForCharacter(char32_t ch);
+
+}  // namespace Platform

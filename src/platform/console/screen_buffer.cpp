@@ -1,0 +1,124 @@
+#include "platform/console/screen_buffer.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "core/errors.h"
+
+namespace Platform {
+
+ScreenBuffer::ScreenBuffer(int width, int windowHeight, int height)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      windowHeight_(std::clamp(windowHeight, 1, height_)),
+      cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
+
+void ScreenBuffer::SetCursor(int column, int row) {
+    if (column < 0 || row < 0 || column > kMaxCoordinate || row > kMaxCoordinate ||
+        column >= width_ || row >= height_) {
+        throw Program::OutOfRangeError("The cursor position (" + std::to_string(column) + ", " +
+                                       std::to_string(row) + ") lies outside the screen buffer.");
+    }
+    cursor_ = {column, row};
+    FollowCursor();
+    ++version_;
+}
+
+void ScreenBuffer::ResetColors() {
+    foreground_ = ConsoleColor::Default;
+    background_ = ConsoleColor::Default;
+}
+
+void ScreenBuffer::Clear() {
+    std::fill(cells_.begin(), cells_.end(), Cell{U' ', foreground_, background_});
+    cursor_ = {0, 0};
+    windowTop_ = 0;
+    ++version_;
+}
+
+void ScreenBuffer::Write(std::u32string_view text) {
+    for (char32_t ch : text) {
+        switch (ch) {
+            case U'\n':
+                NewLine();
+                break;
+            case U'\r':
+                cursor_.column = 0;
+                break;
+            case U'\b':
+                cursor_.column = std::max(cursor_.column - 1, 0);
+                break;
+            case U'\t': {
+                const int next = (cursor_.column / 8 + 1) * 8;
+                if (next >= width_) {
+                    NewLine();
+                } else {
+                    cursor_.column = next;
+                }
+                break;
+            }
+            case U'\a':
+                ++bells_;
+                break;
+            default:
+                if (ch >= 0x20 && ch != 0x7f) {
+                    Put(ch);
+                }
+                break;
+        }
+    }
+    FollowCursor();
+    ++version_;
+}
+
+void ScreenBuffer::Put(char32_t ch) {
+    cells_[Index(cursor_.column, cursor_.row)] = Cell{ch, foreground_, background_};
+    if (++cursor_.column >= width_) {
+        NewLine();
+    }
+}
+
+void ScreenBuffer::NewLine() {
+    cursor_.column = 0;
+    if (cursor_.row + 1 < height_) {
+        ++cursor_.row;
+        return;
+    }
+    // Past the last row: the whole buffer moves up one row and the new last row is blank.
+    std::move(cells_.begin() + width_, cells_.end(), cells_.begin());
+    std::fill(cells_.end() - width_, cells_.end(), Cell{U' ', foreground_, background_});
+}
+
+void ScreenBuffer::FollowCursor() {
+    if (cursor_.row < windowTop_) {
+        windowTop_ = cursor_.row;
+    } else if (cursor_.row >= windowTop_ + windowHeight_) {
+        windowTop_ = cursor_.row - windowHeight_ + 1;
+    }
+}
+
+void ScreenBuffer::Resize(int width, int windowHeight) {
+    width = std::max(width, 1);
+    if (width != width_) {
+        std::vector<Cell> resized(static_cast<std::size_t>(width) * static_cast<std::size_t>(height_));
+        const int kept = std::min(width, width_);
+        for (int row = 0; row < height_; ++row) {
+            std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, row)), kept,
+                        resized.begin() + static_cast<std::ptrdiff_t>(row) * width);
+        }
+        cells_ = std::move(resized);
+        width_ = width;
+        cursor_.column = std::min(cursor_.column, width_ - 1);
+    }
+    windowHeight_ = std::clamp(windowHeight, 1, height_);
+    windowTop_ = std::min(windowTop_, height_ - windowHeight_);
+    FollowCursor();
+    ++version_;
+}
+
+int ScreenBuffer::TakeBells() {
+    return std::exchange(bells_, 0);
+}
+
+}  // namespace Platform

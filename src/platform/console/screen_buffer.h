@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/console/console.h"
+
+namespace Platform {
+
+struct Cell {
+    char32_t ch = U' ';
+    ConsoleColor foreground = ConsoleColor::Default;
+    ConsoleColor background = ConsoleColor::Default;
+
+    bool operator==(const Cell&) const = default;
+};
+
+// A console screen buffer: a grid of cells taller than the window that shows part of it, a
+// cursor, the current colours and the window's top row. Writing advances the cursor and wraps
+// at the right edge; writing past the last row scrolls the whole buffer up; the window follows the
+// cursor. Not thread-safe: its owner serialises access.
+class ScreenBuffer {
+public:
+    static constexpr int kDefaultHeight = 9001;
+    // Largest coordinate a console position can hold.
+    static constexpr int kMaxCoordinate = 32766;
+
+    ScreenBuffer(int width, int windowHeight, int height = kDefaultHeight);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int WindowTop() const { return windowTop_; }
+    int WindowHeight() const { return windowHeight_; }
+    CursorPosition Cursor() const { return cursor_; }
+    ConsoleColor Foreground() const { return foreground_; }
+    ConsoleColor Background() const { return background_; }
+    const Cell& At(int column, int row) const { return cells_[Index(column, row)]; }
+
+    // Raises OutOfRangeError when a value is negative, above kMaxCoordinate or outside the buffer.
+    void SetCursor(int column, int row);
+    void SetForeground(ConsoleColor color) { foreground_ = color; }
+    void SetBackground(ConsoleColor color) { background_ = color; }
+    void ResetColors();
+    // Blanks every cell in the current colours; cursor and window top go to row 0.
+    void Clear();
+    // Writes code points at the cursor: "\n" starts a new line, "\r" returns to column 0,
+    // "\b" steps back one column (not past column 0), "\t" moves to the next multiple of 8,
+    // the bell is counted for the terminal, other control characters are dropped.
+    void Write(std::u32string_view text);
+    // The terminal changed size: rows keep their text up to the new width, the window keeps
+    // showing the cursor.
+    void Resize(int width, int windowHeight);
+
+    // Bells written since the last call.
+    int TakeBells();
+    // Counts every change to cells, cursor or window, so a renderer can tell whether to draw.
+    std::uint64_t Version() const { return version_; }
+
+private:
+    std::size_t Index(int column, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(column);
+    }
+    void NewLine();
+    void Put(char32_t ch);
+    void FollowCursor();
+
+    int width_;
+    int height_;
+    int windowHeight_;
+    int windowTop_ = 0;
+    CursorPosition cursor_;
+    ConsoleColor foreground_ = ConsoleColor::Default;
+    ConsoleColor background_ = ConsoleColor::Default;
+    std::vector<Cell> cells_;
+    int bells_ = 0;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace Platform

@@ -1,0 +1,307 @@
+#include "platform/console/terminal_console.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <string_view>
+#include <utility>
+
+#include "core/errors.h"
+
+namespace Platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kFrameInterval = std::chrono::microseconds(1'000'000 / 60);
+// A lone Escape is told from the start of an escape sequence by this much quiet.
+constexpr auto kEscapeWait = std::chrono::milliseconds(50);
+
+// The terminal state to restore, shared with the exit, signal and terminate handlers.
+struct TerminalState {
+    std::mutex outputMutex;  // held while a frame or the restore sequence is written
+    bool active = false;     // the terminal is in the program's mode
+    termios original{};
+};
+
+TerminalState& State() {
+    static TerminalState state;
+    return state;
+}
+
+void WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+std::pair<int, int> TerminalSize() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        return {size.ws_col, size.ws_row};
+    }
+    return {80, 25};
+}
+
+sigset_t HandledSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    sigaddset(&set, SIGWINCH);
+    return set;
+}
+
+// The console whose threads must stop before the process exits.
+std::atomic<TerminalConsole*> activeConsole{nullptr};
+
+void RestoreAtExit() {
+    if (TerminalConsole* console = activeConsole.exchange(nullptr)) {
+        console->StopThreads();
+    }
+    TerminalConsole::RestoreTerminal();
+}
+
+[[noreturn]] void RestoreOnTerminate() {
+    TerminalConsole::RestoreTerminal();
+    std::abort();
+}
+
+int TerminalWidth() { return TerminalSize().first; }
+int TerminalHeight() { return TerminalSize().second; }
+
+}  // namespace
+
+TerminalConsole::TerminalConsole()
+    : BufferedConsole(TerminalWidth(), TerminalHeight(), ScreenBuffer::kDefaultHeight) {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        throw Program::IoError("Tavrolin must run in a terminal.");
+    }
+    TerminalState& state = State();
+    {
+        std::lock_guard lock(state.outputMutex);
+        if (::tcgetattr(STDIN_FILENO, &state.original) != 0) {
+            throw Program::IoError("The terminal settings cannot be read.");
+        }
+        termios raw = state.original;
+        raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | ISTRIP);
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+        // Ctrl+C still interrupts; suspend and quit would leave the terminal in raw mode.
+        raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+        raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
+            throw Program::IoError("The terminal cannot be switched to raw input.");
+        }
+        state.active = true;
+        WriteAll("\x1b[?1049h\x1b[0m\x1b[H\x1b[2J");
+    }
+    std::atexit(RestoreAtExit);
+    std::set_terminate(RestoreOnTerminate);
+
+    // Every thread, this one included, leaves these signals to the signal thread.
+    const sigset_t signals = HandledSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    signalThread_ = std::thread([this] { SignalLoop(); });
+    renderThread_ = std::thread([this] { RenderLoop(); });
+    activeConsole = this;
+}
+
+TerminalConsole::~TerminalConsole() {
+    activeConsole = nullptr;
+    StopThreads();
+    RestoreTerminal();
+    const sigset_t signals = HandledSignals();
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+void TerminalConsole::StopThreads() noexcept {
+    {
+        std::lock_guard lock(renderMutex_);
+        stopping_ = true;
+    }
+    renderWake_.notify_all();
+    if (renderThread_.joinable()) {
+        renderThread_.join();
+    }
+    if (signalThread_.joinable()) {
+        pthread_kill(signalThread_.native_handle(), SIGWINCH);
+        signalThread_.join();
+    }
+}
+
+void TerminalConsole::RestoreTerminal() noexcept {
+    TerminalState& state = State();
+    std::lock_guard lock(state.outputMutex);
+    if (!state.active) {
+        return;
+    }
+    state.active = false;
+    WriteAll("\x1b[0m\x1b[?25h\x1b[?1049l");
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &state.original);
+}
+
+void TerminalConsole::SignalLoop() {
+    const sigset_t signals = HandledSignals();
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&signals, &signal) != 0) {
+            continue;
+        }
+        {
+            std::lock_guard lock(renderMutex_);
+            if (stopping_) {
+                return;
+            }
+        }
+        if (signal == SIGWINCH) {
+            {
+                std::lock_guard lock(renderMutex_);
+                resized_ = true;
+                dirty_ = true;
+            }
+            renderWake_.notify_all();
+            continue;
+        }
+        // A signal that ends the program: put the terminal back, then die of the signal as the
+        // shell expects.
+        RestoreTerminal();
+        struct sigaction action{};
+        action.sa_handler = SIG_DFL;
+        sigaction(signal, &action, nullptr);
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, signal);
+        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+        ::raise(signal);
+        std::_Exit(128 + signal);
+    }
+}
+
+void TerminalConsole::OnChanged() {
+    {
+        std::lock_guard lock(renderMutex_);
+        dirty_ = true;
+    }
+    renderWake_.notify_all();
+}
+
+void TerminalConsole::RenderLoop() {
+    auto lastFrame = Clock::now() - kFrameInterval;
+    for (;;) {
+        bool resized = false;
+        {
+            std::unique_lock lock(renderMutex_);
+            renderWake_.wait(lock, [this] { return dirty_ || stopping_; });
+            if (stopping_) {
+                return;
+            }
+            dirty_ = false;
+            resized = std::exchange(resized_, false);
+        }
+        if (resized) {
+            const auto [width, height] = TerminalSize();
+            WithBuffer([&](ScreenBuffer& b) { b.Resize(width, height); });
+            renderer_.Invalidate();
+        }
+        const bool cursorVisible = CursorVisible();
+        const Frame frame = WithBuffer([&](ScreenBuffer& b) {
+            Frame f = Frame::FromBuffer(b, cursorVisible);
+            f.bells = b.TakeBells();
+            return f;
+        });
+        const std::string bytes = renderer_.Render(frame);
+        {
+            TerminalState& state = State();
+            std::lock_guard lock(state.outputMutex);
+            if (state.active) {
+                WriteAll(bytes);
+            }
+        }
+        lastFrame = Clock::now();
+        std::unique_lock lock(renderMutex_);
+        renderWake_.wait_until(lock, lastFrame + kFrameInterval, [this] { return stopping_; });
+    }
+}
+
+bool TerminalConsole::ReadInput(int timeoutMs) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, timeoutMs);
+    if (ready <= 0) {
+        return true;
+    }
+    std::array<std::uint8_t, 256> bytes{};
+    const ssize_t count = ::read(STDIN_FILENO, bytes.data(), bytes.size());
+    if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) {
+        return false;
+    }
+    if (count > 0) {
+        const bool hadPending = decoder_.HasPending();
+        decoder_.Feed(std::span(bytes.data(), static_cast<std::size_t>(count)));
+        if (!hadPending && decoder_.HasPending()) {
+            pendingSince_ = Clock::now();
+        }
+    }
+    return true;
+}
+
+std::optional<KeyInfo> TerminalConsole::NextKey() {
+    for (;;) {
+        if (auto key = decoder_.Next()) {
+            return key;
+        }
+        if (inputEnded_) {
+            decoder_.Flush();
+            if (auto key = decoder_.Next()) {
+                return key;
+            }
+            return std::nullopt;
+        }
+        int timeoutMs = -1;
+        if (decoder_.HasPending()) {
+            const auto waited = Clock::now() - pendingSince_;
+            if (waited >= kEscapeWait) {
+                decoder_.Flush();
+                continue;
+            }
+            timeoutMs = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(kEscapeWait - waited).count()) + 1;
+        }
+        if (!ReadInput(timeoutMs)) {
+            inputEnded_ = true;
+        }
+    }
+}
+
+bool TerminalConsole::KeyAvailable() {
+    if (!inputEnded_ && !ReadInput(0)) {
+        inputEnded_ = true;
+    }
+    if (decoder_.HasPending() && (inputEnded_ || Clock::now() - pendingSince_ >= kEscapeWait)) {
+        decoder_.Flush();
+    }
+    return decoder_.HasKey();
+}
+
+void TerminalConsole::Beep(int frequencyHz, int durationMs) {
+    BufferedConsole::Beep(frequencyHz, durationMs);
+    // A console beep lasts its duration before the program goes on; the bell has no length.
+    std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
+}
+
+}  // namespace Platform

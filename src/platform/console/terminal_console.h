@@ -1,0 +1,63 @@
+#pragma once
+
+#include <termios.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/console/buffered_console.h"
+#include "platform/console/frame_renderer.h"
+#include "platform/console/key_decoder.h"
+
+namespace Platform {
+
+// The console on an xterm-compatible terminal: raw input, the alternate screen, and a render
+// thread that draws the window's changed cells at most 60 times a second. Whatever it set on the
+// terminal is put back when it is destroyed, when the process exits, on SIGINT, SIGTERM and
+// SIGHUP, and when an error ends the program. One may exist at a time.
+class TerminalConsole : public BufferedConsole {
+public:
+    // Raises IoError when standard input or output is not a terminal.
+    TerminalConsole();
+    ~TerminalConsole() override;
+    TerminalConsole(const TerminalConsole&) = delete;
+    TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+    bool KeyAvailable() override;
+    void Beep(int frequencyHz, int durationMs) override;
+
+    // Stops the render and signal threads; safe to call more than once.
+    void StopThreads() noexcept;
+    // Puts the terminal back as it was found; safe to call more than once and from any thread.
+    static void RestoreTerminal() noexcept;
+
+protected:
+    std::optional<KeyInfo> NextKey() override;
+    void OnChanged() override;
+
+private:
+    void RenderLoop();
+    void SignalLoop();
+    // Reads what input waits, blocking up to timeoutMs (-1: forever); false at end of input.
+    bool ReadInput(int timeoutMs);
+
+    KeyDecoder decoder_;
+    std::chrono::steady_clock::time_point pendingSince_;
+    bool inputEnded_ = false;
+
+    std::mutex renderMutex_;
+    std::condition_variable renderWake_;
+    bool dirty_ = true;
+    bool resized_ = false;
+    bool stopping_ = false;
+    FrameRenderer renderer_;
+
+    std::thread renderThread_;
+    std::thread signalThread_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,21 @@
+#include "ui/console_line.h"
+
+#include <string>
+
+#include "platform/console/console.h"
+
+namespace Program {
+
+void ClearConsoleLine(int row, bool returnToStart) {
+    Platform::Console& console = Platform::CurrentConsole();
+    console.SetCursorPosition(0, row);
+    const int width = console.BufferWidth() - 1;
+    if (width > 0) {
+        console.Write(std::string(static_cast<std::size_t>(width), ' '));
+    }
+    if (returnToStart) {
+        console.SetCursorPosition(0, row);
+    }
+}
+
+}  // namespace Program

@@ -1,0 +1,74 @@
+# Helpers for end-to-end tests: the real binary in a tmux pane of its own server.
+# Usage: source this file; the test script's first argument is the binary.
+
+set -euo pipefail
+
+BINARY=${1:?usage: $0 path/to/tavrolin}
+SOCKET="tavrolin-e2e-$$"
+WORKDIR=$(mktemp -d)
+trap 'tmux -L "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORKDIR"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- pane ---" >&2
+    screen_text >&2 || true
+    exit 1
+}
+
+# Starts a shell in a 120x30 pane, working in a fresh directory.
+start_shell() {
+    tmux -L "$SOCKET" -f /dev/null new-session -d -s e2e -x 120 -y 30 \
+        "cd '$WORKDIR' && env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME='$WORKDIR' PS1='$ ' bash --norc --noprofile"
+    tmux -L "$SOCKET" set-option -t e2e status off >/dev/null
+    wait_for '^[$]$'
+}
+
+send() { tmux -L "$SOCKET" send-keys -t e2e "$@"; }
+screen_text() { tmux -L "$SOCKET" capture-pane -t e2e -p; }
+row() { screen_text | sed -n "$(( $1 + 1 ))p" | sed 's/[[:space:]]*$//'; }
+alternate_on() { tmux -L "$SOCKET" display-message -p -t e2e '#{alternate_on}'; }
+
+# Waits up to 10 s for the pane to show a line matching the extended regular expression.
+wait_for() {
+    local pattern=$1
+    for _ in $(seq 1 100); do
+        if screen_text | grep -Eq -- "$pattern"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "timed out waiting for /$pattern/"
+}
+
+expect_row() {
+    local actual
+    actual=$(row "$1")
+    [ "$actual" = "$2" ] || fail "row $1 is '$actual', expected '$2'"
+}
+
+# Runs the binary in the pane.
+start_program() {
+    send "clear; '$BINARY'" Enter
+}
+
+# Once the program has ended: prints and checks its exit code.
+expect_exit_code() {
+    wait_for '^[$]$'
+    send "echo EXIT=\$?" Enter
+    wait_for "^EXIT=[0-9]+$"
+    local code
+    code=$(screen_text | grep -E '^EXIT=' | tail -n1)
+    [ "$code" = "EXIT=$1" ] || fail "the program ended with $code, expected $1"
+}
+
+# The terminal is in cooked mode with echo, on the main screen.
+expect_terminal_restored() {
+    [ "$(alternate_on)" = "0" ] || fail "the pane is still on the alternate screen"
+    send "clear; stty -a | tr ' ' '\n' | grep -Ex -- '-?(icanon|echo|isig)' | tr '\n' ' '; echo" Enter
+    wait_for '^icanon isig echo $|^isig icanon echo $|icanon.*echo'
+    local modes
+    modes=$(screen_text | grep -E 'icanon' | head -n1)
+    case " $modes " in
+        *" -icanon "* | *" -echo "* | *" -isig "*) fail "terminal left in raw mode: $modes" ;;
+    esac
+}

@@ -1,0 +1,82 @@
+#include "platform/console/frame_renderer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Platform::ConsoleColor;
+using Platform::Frame;
+using Platform::FrameRenderer;
+using Platform::ScreenBuffer;
+
+TEST(FrameRenderer, FirstFrameIsDrawnWhole) {
+    ScreenBuffer buffer(10, 3, 20);
+    buffer.Write(U"hi");
+    FrameRenderer renderer;
+    EXPECT_EQ(renderer.Render(Frame::FromBuffer(buffer, true)), "\x1b[0m\x1b[H\x1b[2Jhi\x1b[?25h");
+}
+
+TEST(FrameRenderer, UnchangedFrameSendsNothing) {
+    ScreenBuffer buffer(10, 3, 20);
+    buffer.Write(U"hello");
+    FrameRenderer renderer;
+    renderer.Render(Frame::FromBuffer(buffer, true));
+    EXPECT_EQ(renderer.Render(Frame::FromBuffer(buffer, true)), "");
+}
+
+TEST(FrameRenderer, SendsOnlyChangedCellsWithTheirColours) {
+    ScreenBuffer buffer(10, 3, 20);
+    buffer.Write(U"abcdefgh\nrow1");
+    FrameRenderer renderer;
+    renderer.Render(Frame::FromBuffer(buffer, false));
+    buffer.SetCursor(6, 1);
+    buffer.SetForeground(ConsoleColor::Red);
+    buffer.Write(U"X");
+    // Row 2, column 7 in 1-based terminal coordinates; red foreground is SGR 91.
+    EXPECT_EQ(renderer.Render(Frame::FromBuffer(buffer, false)), "\x1b[2;7H\x1b[91mX");
+}
+
+TEST(FrameRenderer, ShortGapsAreRewrittenInsteadOfJumpedOver) {
+    ScreenBuffer buffer(10, 2, 20);
+    buffer.Write(U"abcdefgh");
+    FrameRenderer renderer;
+    renderer.Render(Frame::FromBuffer(buffer, false));
+    buffer.SetCursor(0, 0);
+    buffer.Write(U"A");
+    buffer.SetCursor(3, 0);
+    buffer.Write(U"D");
+    EXPECT_EQ(renderer.Render(Frame::FromBuffer(buffer, false)), "\x1b[1HAbcD");
+}
+
+TEST(FrameRenderer, WindowScrollAndCursorFollow) {
+    ScreenBuffer buffer(5, 2, 20);
+    buffer.Write(U"a\nb\nc");
+    FrameRenderer renderer;
+    const std::string bytes = renderer.Render(Frame::FromBuffer(buffer, true));
+    // The window shows rows 1 and 2 of the buffer; the cursor stands after "c" on the second row.
+    EXPECT_EQ(bytes, "\x1b[0m\x1b[H\x1b[2Jb\x1b[2Hc\x1b[?25h");
+    buffer.SetCursor(3, 1);
+    EXPECT_EQ(renderer.Render(Frame::FromBuffer(buffer, true)), "\x1b[1;4H");
+}
+
+TEST(FrameRenderer, ResizeRedrawsEverything) {
+    ScreenBuffer buffer(5, 2, 20);
+    buffer.Write(U"ab");
+    FrameRenderer renderer;
+    renderer.Render(Frame::FromBuffer(buffer, false));
+    buffer.Resize(6, 2);
+    const std::string bytes = renderer.Render(Frame::FromBuffer(buffer, false));
+    EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    EXPECT_NE(bytes.find("ab"), std::string::npos);
+}
+
+TEST(FrameRenderer, BellsAndHiddenCursor) {
+    ScreenBuffer buffer(5, 2, 20);
+    FrameRenderer renderer;
+    renderer.Render(Frame::FromBuffer(buffer, true));
+    Frame frame = Frame::FromBuffer(buffer, false);
+    frame.bells = 1;
+    EXPECT_EQ(renderer.Render(frame), "\a\x1b[?25l");
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "platform/console/screen_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/errors.h"
+
+namespace {
+
+using Platform::ConsoleColor;
+using Platform::ScreenBuffer;
+
+std::string RowText(const ScreenBuffer& buffer, int row) {
+    std::string text;
+    for (int column = 0; column < buffer.Width(); ++column) {
+        text += static_cast<char>(buffer.At(column, row).ch);
+    }
+    return text;
+}
+
+struct WriteCase {
+    const char* name;
+    std::function<void(ScreenBuffer&)> act;
+    std::function<void(const ScreenBuffer&)> check;
+};
+
+// A 5-column buffer of 4 rows, window 2 rows high.
+class ScreenBufferCases : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(ScreenBufferCases, Behaves) {
+    ScreenBuffer buffer(5, 2, 4);
+    GetParam().act(buffer);
+    GetParam().check(buffer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScreenBufferCases,
+    testing::Values(
+        WriteCase{"WrapsAtTheRightEdge",
+                  [](ScreenBuffer& b) { b.Write(U"abcdefg"); },
+                  [](const ScreenBuffer& b) {
+                      EXPECT_EQ(RowText(b, 0), "abcde");
+                      EXPECT_EQ(RowText(b, 1), "fg   ");
+                      EXPECT_EQ(b.Cursor().column, 2);
+                      EXPECT_EQ(b.Cursor().row, 1);
+                  }},
+        WriteCase{"FullRowMovesTheCursorToTheNextRow",
+                  [](ScreenBuffer& b) { b.Write(U"abcde"); },
+                  [](const ScreenBuffer& b) {
+                      EXPECT_EQ(b.Cursor().column, 0);
+                      EXPECT_EQ(b.Cursor().row, 1);
+                  }},
+        WriteCase{"NewLineStartsTheNextRow",
+                  [](ScreenBuffer& b) { b.Write(U"ab\ncd"); },
+                  [](const ScreenBuffer& b) {
+                      EXPECT_EQ(RowText(b, 0), "ab   ");
+                      EXPECT_EQ(RowText(b, 1), "cd   ");
+                  }},
+        WriteCase{"BackspaceStepsBackWithoutErasing",
+                  [](ScreenBuffer& b) { b.Write(U"abc\b\bX"); },
+                  [](const ScreenBuffer& b) {
+                      EXPECT_EQ(RowText(b, 0), "aXc  ");
+                      EXPECT_EQ(b.Cursor().column, 2);
+                  }},
+        WriteCase{"BackspaceAtColumnZeroStays",
+                  [](ScreenBuffer& b) { b.Write(U"ab\n\bX"); },
+                  [](const ScreenBuffer& b) {
+                      EXPECT_EQ(RowText(b, 0), "ab   ");
+                      EXPECT_EQ(RowText(b, 1), "X    ");
+                  }},
+        WriteCase{"BellIsCountedNotDrawn",
+                  [](ScreenBuffer& b) { b.Write(U"a\ab\a"); },
+                  [](const ScreenBuffer& b) {
+                      EXPECT_EQ(RowText(b, 0), "ab   ");
+                      EXPECT_EQ(const_cast<ScreenBuffer&>(b).TakeBells(), 2);
+                  }},
+        WriteCase{"WritingPastTheLastRowScrollsTheBuffer",
+                  [](ScreenBuffer& b) { b.Write(U"r0\nr1\nr2\nr3\nr4"); },
+                  [](const ScreenBuffer& b) {
+                      EXPECT_EQ(RowText(b, 0), "r1   ");
+                      EXPECT_EQ(RowText(b, 2), "r3   ");
+                      EXPECT_EQ(RowText(b, 3), "r4   ");
+                      EXPECT_EQ(b.Cursor().row, 3);
+                      EXPECT_EQ(b.WindowTop(), 2);
+                  }},
+        WriteCase{"WindowFollowsTheCursorDown",
+                  [](ScreenBuffer& b) { b.Write(U"a\nb\nc"); },
+                  [](const ScreenBuffer& b) { EXPECT_EQ(b.WindowTop(), 1); }},
+        WriteCase{"WindowFollowsTheCursorUp",
+                  [](ScreenBuffer& b) {
+                      b.Write(U"a\nb\nc\nd");
+                      b.SetCursor(0, 0);
+                  },
+                  [](const ScreenBuffer& b) { EXPECT_EQ(b.WindowTop(), 0); }},
+        WriteCase{"ClearBlanksInTheCurrentColoursAndGoesHome",
+                  [](ScreenBuffer& b) {
+                      b.Write(U"abc\ndef\nghi");
+                      b.SetBackground(ConsoleColor::DarkBlue);
+                      b.Clear();
+                  },
+                  [](const ScreenBuffer& b) {
+                      EXPECT_EQ(RowText(b, 0), "     ");
+                      EXPECT_EQ(RowText(b, 2), "     ");
+                      EXPECT_EQ(b.At(4, 3).background, ConsoleColor::DarkBlue);
+                      EXPECT_EQ(b.Cursor().column, 0);
+                      EXPECT_EQ(b.Cursor().row, 0);
+                      EXPECT_EQ(b.WindowTop(), 0);
+                  }},
+        WriteCase{"WrittenCellsTakeTheCurrentColours",
+                  [](ScreenBuffer& b) {
+                      b.Write(U"a");
+                      b.SetForeground(ConsoleColor::Red);
+                      b.SetBackground(ConsoleColor::Yellow);
+                      b.Write(U"b");
+                      b.ResetColors();
+                      b.Write(U"c");
+                  },
+                  [](const ScreenBuffer& b) {
+                      EXPECT_EQ(b.At(0, 0).foreground, ConsoleColor::Default);
+                      EXPECT_EQ(b.At(1, 0).foreground, ConsoleColor::Red);
+                      EXPECT_EQ(b.At(1, 0).background, ConsoleColor::Yellow);
+                      EXPECT_EQ(b.At(2, 0).foreground, ConsoleColor::Default);
+                      EXPECT_EQ(b.At(2, 0).background, ConsoleColor::Default);
+                      EXPECT_EQ(b.Foreground(), ConsoleColor::Default);
+                  }},
+        WriteCase{"SetCursorInsideMovesIt",
+                  [](ScreenBuffer& b) { b.SetCursor(4, 3); },
+                  [](const ScreenBuffer& b) {
+                      EXPECT_EQ(b.Cursor().column, 4);
+                      EXPECT_EQ(b.Cursor().row, 3);
+                      EXPECT_EQ(b.WindowTop(), 2);
+                  }}),
+    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(ScreenBuffer, CursorOutsideTheBufferIsOutOfRange) {
+    struct Position {
+        int column;
+        int row;
+    };
+    for (const Position p : {Position{-1, 0}, Position{0, -1}, Position{5, 0}, Position{0, 4},
+                             Position{32767, 0}, Position{0, 32767}}) {
+        ScreenBuffer buffer(5, 2, 4);
+        buffer.Write(U"ab");
+        EXPECT_THROW(buffer.SetCursor(p.column, p.row), Program::OutOfRangeError)
+            << p.column << "," << p.row;
+        EXPECT_EQ(buffer.Cursor().column, 2) << "a refused position leaves the cursor";
+    }
+    // Coordinates above 32766 are refused even where the buffer would be large enough.
+    ScreenBuffer wide(40000, 2, 2);
+    EXPECT_NO_THROW(wide.SetCursor(32766, 0));
+    EXPECT_THROW(wide.SetCursor(32767, 0), Program::OutOfRangeError);
+}
+
+TEST(ScreenBuffer, ResizeKeepsTextAndTheCursorInTheWindow) {
+    ScreenBuffer buffer(5, 2, 10);
+    buffer.Write(U"abcd\n1\n2\n3");
+    buffer.Resize(3, 3);
+    EXPECT_EQ(RowText(buffer, 0), "abc");
+    EXPECT_EQ(buffer.Cursor().row, 3);
+    EXPECT_EQ(buffer.WindowTop(), 2);
+    EXPECT_EQ(buffer.WindowHeight(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/console/buffered_console.h"
+
+// A console for screen tests: the real screen buffer of a chosen size, fed from a script of key
+// presses and lines. A screen that asks for more input than the script holds gets
+// ScriptExhausted, so a test never hangs.
+class TestConsole : public Platform::BufferedConsole {
+public:
+    struct ScriptExhausted : std::exception {
+        const char* what() const noexcept override { return "The test console's script ran out."; }
+    };
+
+    explicit TestConsole(int windowWidth = 120, int windowHeight = 30,
+                         int bufferHeight = Platform::ScreenBuffer::kDefaultHeight);
+
+    // One key press with its code and typed character.
+    void QueueKey(int keyCode, char32_t keyChar = 0);
+    // Each character of the UTF-8 text as one key press (letters give the upper-case letter's
+    // code, digits 48..57).
+    void QueueText(std::string_view text);
+    // A whole line for ReadLine (echoed there like typed text).
+    void QueueLine(std::string line);
+    // ReadLine gets no line, as at the end of input.
+    void QueueEndOfInput();
+    // Number of script entries not yet consumed.
+    std::size_t PendingInput();
+
+    bool KeyAvailable() override;
+    std::optional<std::string> ReadLine() override;
+
+    // Text of a buffer row (UTF-8), trailing spaces removed.
+    std::string Row(int row);
+    // Rows first..last (inclusive), as Row gives them.
+    std::vector<std::string> Rows(int first, int last);
+    Platform::ConsoleColor ForegroundAt(int column, int row);
+    Platform::ConsoleColor BackgroundAt(int column, int row);
+    // Beeps asked for, as (frequency, duration).
+    std::vector<std::pair<int, int>> Beeps();
+    void Beep(int frequencyHz, int durationMs) override;
+    // Changes the window size as a terminal resize would.
+    void Resize(int windowWidth, int windowHeight);
+
+protected:
+    std::optional<Platform::KeyInfo> NextKey() override;
+
+private:
+    struct EndOfInput {};
+    using Entry = std::variant<Platform::KeyInfo, std::string, EndOfInput>;
+
+    std::mutex scriptMutex_;
+    std::deque<Entry> script_;
+    std::vector<std::pair<int, int>> beeps_;
+};

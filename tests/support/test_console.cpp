@@ -104,6 +104,10 @@ Platform::ConsoleColor TestConsole::BackgroundAt(int column, int row) {
     return WithBuffer([&](Platform::ScreenBuffer& b) { return b.At(column, row).background; });
 }
 
+int TestConsole::TakeBells() {
+    return WithBuffer([](Platform::ScreenBuffer& b) { return b.TakeBells(); });
+}
+
 std::vector<std::pair<int, int>> TestConsole::Beeps() {
     std::lock_guard lock(scriptMutex_);
     return beeps_;

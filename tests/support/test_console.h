@@ -45,6 +45,8 @@ public:
     std::vector<std::string> Rows(int first, int last);
     Platform::ConsoleColor ForegroundAt(int column, int row);
     Platform::ConsoleColor BackgroundAt(int column, int row);
+    // Bell characters written since the last call.
+    int TakeBells();
     // Beeps asked for, as (frequency, duration).
     std::vector<std::pair<int, int>> Beeps();
     void Beep(int frequencyHz, int durationMs) override;

@@ -215,8 +215,8 @@ void TerminalConsole::RenderLoop() {
             resized = std::exchange(resized_, false);
         }
         if (resized) {
-            const auto [width, height] = TerminalSize();
-            WithBuffer([&](ScreenBuffer& b) { b.Resize(width, height); });
+            const std::pair<int, int> size = TerminalSize();
+            WithBuffer([&](ScreenBuffer& b) { b.Resize(size.first, size.second); });
             renderer_.Invalidate();
         }
         const bool cursorVisible = CursorVisible();

@@ -29,6 +29,16 @@ for key in 7 0 Escape Enter a Up Left PageDown; do
     expect_menu
 done
 
+# A resize redraws the whole window; the menu stays as it was.
+tmux -L "$SOCKET" resize-window -t e2e -x 90 -y 20
+sleep 0.3
+expect_menu
+tmux -L "$SOCKET" resize-window -t e2e -x 120 -y 30
+sleep 0.3
+send 8
+sleep 0.2
+expect_menu
+
 send 5
 expect_exit_code 0
 expect_terminal_restored

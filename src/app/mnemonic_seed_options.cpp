@@ -1,0 +1,7 @@
+#include "app/mnemonic_seed_options.h"
+
+namespace Program {
+
+void MnemonicSeedOptionsMenu() {}
+
+}  // namespace Program

@@ -1,0 +1,7 @@
+#include "app/word_cycle_generator.h"
+
+namespace Program {
+
+void StartWordCycleGenerator() {}
+
+}  // namespace Program

@@ -60,8 +60,12 @@ TEST_F(MainMenu, KeysThatChooseNothingRedrawTheMenu) {
 
 TEST_F(MainMenu, ScreensReturnToAFreshMenu) {
     for (int choice = 1; choice <= 4; ++choice) {
-        console.QueueKey(Key::D0 + choice, static_cast<char32_t>(U'0' + choice));
-        console.QueueKey(Key::NumPad0 + choice, static_cast<char32_t>(U'0' + choice));
+        for (int key : {Key::D0 + choice, Key::NumPad0 + choice}) {
+            console.QueueKey(key, static_cast<char32_t>(U'0' + choice));
+            if (choice == 4) {
+                console.QueueKey(Key::Escape, U'\x1b');  // leaves the settings
+            }
+        }
     }
     RunUntilScriptEnds();
     EXPECT_EQ(console.Rows(0, 10), kMenuRows);

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Program {
+
+// What an export holds. Without advanced wallet options only includeMnemonic is set.
+struct ExportContent {
+    bool includeMnemonic = false;
+    // Written only while bip39Passphrase is not empty.
+    bool includePassphrase = false;
+    bool includeBip39Seed = false;
+    bool includeRootKey = false;
+};
+
+}  // namespace Program

@@ -1,0 +1,97 @@
+#include "exchange/export_text.h"
+
+#include <ctime>
+#include <string>
+
+#include "core/program_state.h"
+#include "exchange/encrypted_container.h"
+#include "exchange/export_file.h"
+#include "platform/crypto/secure_bytes.h"
+#include "ui/word_grid.h"
+
+namespace Program {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+// The row between two exports in one plaintext file; the import finds block ends by it.
+constexpr std::size_t kSeparatorLength = 94;
+
+// MM/dd/yyyy HH:mm:ss in local time, always 19 characters.
+std::string FormatExportDate(std::chrono::system_clock::time_point now) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
+    return text;
+}
+
+void AppendLine(Platform::SecureBytes& text, std::string_view line) {
+    text.Append(line);
+    text.Append(kLineEnd);
+}
+
+void AppendSection(Platform::SecureBytes& text, std::string_view heading, std::string_view value) {
+    AppendLine(text, heading);
+    text.Append(kLineEnd);
+    AppendLine(text, value);
+    text.Append(kLineEnd);
+}
+
+void AppendWordRows(Platform::SecureBytes& text) {
+    for (int i = 0; i < wordCount; ++i) {
+        text.Append(FormatWordGridCell(i + 1, mnemonicWords[static_cast<std::size_t>(i)]));
+        if ((i + 1) % kWordGridColumns == 0) {
+            text.Append(kLineEnd);
+        }
+    }
+    if (wordCount % kWordGridColumns != 0) {
+        text.Append(kLineEnd);
+    }
+}
+
+Platform::SecureBytes BuildExportText(std::string_view note, const ExportContent& content,
+                                      std::chrono::system_clock::time_point now) {
+    Platform::SecureBytes text;
+    AppendLine(text, "Date: " + FormatExportDate(now));
+    text.Append("Note: ");
+    AppendLine(text, note);
+    text.Append(kLineEnd);
+    if (content.includeMnemonic) {
+        AppendLine(text, "Mnemonic Seed");
+        text.Append(kLineEnd);
+        AppendWordRows(text);
+        text.Append(kLineEnd);
+    }
+    if (content.includePassphrase && !bip39Passphrase.empty()) {
+        AppendSection(text, "Passphrase", bip39Passphrase);
+    }
+    return text;
+}
+
+}  // namespace
+
+void WriteMnemonic(const std::string& path, bool encrypted, std::optional<std::string_view> password,
+                   std::string_view note, const ExportContent& content, bool append,
+                   std::chrono::system_clock::time_point now) {
+    const Platform::SecureBytes text = BuildExportText(note, content, now);
+    if (append) {
+        Platform::SecureBytes block;
+        block.Append(kLineEnd);
+        block.Append(std::string(kSeparatorLength, '='));
+        block.Append(kLineEnd);
+        block.Append(text);
+        block.Append(kLineEnd);
+        AppendToExportFile(path, block);
+        return;
+    }
+    if (!encrypted) {
+        WriteExportFile(path, text);
+        return;
+    }
+    const Platform::SecureBytes container = EncryptAES(text, password.value_or(std::string_view()));
+    WriteExportFile(path, container);
+}
+
+}  // namespace Program

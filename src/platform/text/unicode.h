@@ -8,8 +8,11 @@
 // culture-invariant.
 namespace Platform {
 
-// Code points of the text; every invalid byte sequence becomes U+FFFD.
+// Code points of the text; every maximal ill-formed subpart (Unicode chapter 3) becomes one
+// U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+// UTF-8 of the code points; a value that is no Unicode scalar value (a surrogate, above
+// U+10FFFF) is written as U+FFFD.
 std::string EncodeUtf8(std::u32string_view codePoints);
 void AppendUtf8(std::string& out, char32_t codePoint);
 
@@ -24,7 +27,7 @@ bool IsUpperLetter(char32_t c);
 bool IsLowerLetter(char32_t c);
 bool IsDecimalDigit(char32_t c);
 
-// Culture-invariant simple lower-casing.
+// Culture-invariant simple lower-casing (one code point to one; invalid bytes become U+FFFD).
 char32_t ToLowerInvariant(char32_t c);
 std::string ToLowerInvariant(std::string_view text);
 

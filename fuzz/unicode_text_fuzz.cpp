@@ -1,0 +1,56 @@
+// Imported files and typed text reach the text layer as arbitrary bytes: decoding, normalising
+// and case mapping must never crash and must keep their invariants on any input.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/text/unicode.h"
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+bool IsScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    const std::u32string decoded = Platform::DecodeUtf8(text);
+    std::size_t utf16 = 0;
+    for (const char32_t c : decoded) {
+        Require(IsScalarValue(c));
+        utf16 += c > 0xFFFF ? 2 : 1;
+    }
+    Require(decoded.size() <= size);
+    Require(Platform::Utf16Length(text) == utf16);
+
+    // Valid UTF-8 comes back unchanged through decode and encode; anything decodes to the same
+    // code points after one round.
+    const std::string encoded = Platform::EncodeUtf8(decoded);
+    Require(Platform::DecodeUtf8(encoded) == decoded);
+    if (decoded.find(U'\uFFFD') == std::u32string::npos) {
+        Require(encoded == text);
+    }
+
+    // NFKD is idempotent and its output is valid UTF-8.
+    const std::string nfkd = Platform::NormalizeNfkd(text);
+    Require(Platform::EncodeUtf8(Platform::DecodeUtf8(nfkd)) == nfkd);
+    Require(Platform::NormalizeNfkd(nfkd) == nfkd);
+
+    // Simple lower-casing maps one code point to one.
+    const std::string lower = Platform::ToLowerInvariant(text);
+    Require(Platform::DecodeUtf8(lower).size() == decoded.size());
+    for (const char32_t c : decoded) {
+        Platform::IsWhiteSpace(c);
+        Platform::IsLetter(c);
+        Platform::IsDecimalDigit(c);
+    }
+    return 0;
+}

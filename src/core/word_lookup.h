@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace Program {
+
+// Index (0..2047) of the word in `bip39Words` by exact, case-sensitive comparison; none when the
+// word is not in the list or the list is not built yet.
+std::optional<std::int32_t> FindWordIndex(std::string_view word);
+
+}  // namespace Program

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/mnemonic_encoding.h"
+#include "core/mnemonic_validation.h"
+#include "core/program_state.h"
+
+namespace {
+
+// For 200 random entropies of each length: the words pass the checksum test, their last word is
+// one of the candidates of the first words, and any list word in its place passes exactly when
+// it is a candidate.
+TEST(MnemonicProperties, EncodingValidationAndCandidatesAgree) {
+    Program::Initialize();
+    std::mt19937 random(0x5eed39);
+    for (const std::size_t entropyBits : {128u, 192u, 256u}) {
+        for (int round = 0; round < 200; ++round) {
+            std::vector<std::int32_t> bits(entropyBits);
+            for (auto& bit : bits) {
+                bit = static_cast<std::int32_t>(random() & 1);
+            }
+            std::vector<std::string> words = Program::BuildMnemonicFromEntropyBits(bits);
+            ASSERT_TRUE(Program::ValidateMnemonicChecksum(words)) << entropyBits << " bits, round " << round;
+
+            const auto total = static_cast<std::int32_t>(words.size());
+            const std::vector<std::string> firstWords(words.begin(), words.end() - 1);
+            const std::vector<std::string> candidates = Program::GetChecksumValidFinalWords(firstWords, total);
+            ASSERT_EQ(candidates.size(), std::size_t{2048} >> (11 - (entropyBits - (total - 1) * 11u)));
+            EXPECT_TRUE(std::binary_search(candidates.begin(), candidates.end(), words.back()));
+
+            for (const std::string& replacement : Program::bip39Words) {
+                words.back() = replacement;
+                const bool isCandidate = std::binary_search(candidates.begin(), candidates.end(), replacement);
+                ASSERT_EQ(Program::ValidateMnemonicChecksum(words), isCandidate)
+                    << entropyBits << " bits, round " << round << ", last word " << replacement;
+            }
+        }
+    }
+}
+
+}  // namespace

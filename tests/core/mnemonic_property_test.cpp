@@ -30,7 +30,8 @@ TEST(MnemonicProperties, EncodingValidationAndCandidatesAgree) {
             const auto total = static_cast<std::int32_t>(words.size());
             const std::vector<std::string> firstWords(words.begin(), words.end() - 1);
             const std::vector<std::string> candidates = Program::GetChecksumValidFinalWords(firstWords, total);
-            ASSERT_EQ(candidates.size(), std::size_t{2048} >> (11 - (entropyBits - (total - 1) * 11u)));
+            const std::size_t tailBits = entropyBits - static_cast<std::size_t>(total - 1) * 11;
+            ASSERT_EQ(candidates.size(), std::size_t{1} << tailBits);
             EXPECT_TRUE(std::binary_search(candidates.begin(), candidates.end(), words.back()));
 
             for (const std::string& replacement : Program::bip39Words) {

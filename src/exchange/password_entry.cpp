@@ -1,0 +1,136 @@
+#include "exchange/password_entry.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "exchange/password_rules.h"
+#include "exchange/password_strength_bar.h"
+#include "platform/console/console.h"
+#include "platform/crypto/secure_bytes.h"
+#include "platform/text/unicode.h"
+#include "ui/colored_write.h"
+#include "ui/console_line.h"
+
+namespace Program {
+
+namespace {
+
+// The text typed so far, as UTF-8 in a buffer that is wiped whenever it is replaced or released.
+class TypedPassword {
+public:
+    void Append(char32_t character) {
+        std::string utf8;
+        Platform::AppendUtf8(utf8, character);
+        bytes_.Append(utf8);
+        Platform::SecureWipe(utf8);
+    }
+
+    // Takes back the last character; false when there is none.
+    bool RemoveLast() {
+        if (bytes_.empty()) {
+            return false;
+        }
+        std::size_t end = bytes_.size() - 1;
+        while (end > 0 && (bytes_[end] & 0xC0) == 0x80) {
+            --end;
+        }
+        bytes_ = Platform::SecureBytes(bytes_.span().first(end));
+        return true;
+    }
+
+    std::string_view View() const { return bytes_.view(); }
+    // In UTF-16 code units, as the screens count typed characters.
+    int Length() const { return static_cast<int>(Platform::Utf16Length(View())); }
+
+private:
+    Platform::SecureBytes bytes_;
+};
+
+// Characters 0..31 and 127..159; keys that type nothing (arrows, function keys) report 0.
+bool IsControlCharacter(char32_t character) {
+    return character <= 31 || (character >= 127 && character <= 159);
+}
+
+struct EntryRows {
+    int startColumn;
+    int entryRow;
+    int barRow;
+    int requirementRow;
+    int messageRow;
+};
+
+// Blanks the entry field and writes one '*' per character, as far as the row has room.
+void Redraw(const EntryRows& rows, const TypedPassword& text) {
+    Platform::Console& console = Platform::CurrentConsole();
+    ClearConsoleLine(rows.messageRow);
+    const int room = std::max(console.BufferWidth() - rows.startColumn - 1, 0);
+    console.SetCursorPosition(rows.startColumn, rows.entryRow);
+    console.Write(std::string(static_cast<std::size_t>(room), ' '));
+    console.SetCursorPosition(rows.startColumn, rows.entryRow);
+    console.Write(std::string(static_cast<std::size_t>(std::min(text.Length(), room)), '*'));
+    DrawPasswordStrengthBar(text.View(), rows.barRow, rows.requirementRow);
+}
+
+void PlaceCursorAfterText(const EntryRows& rows, const TypedPassword& text) {
+    Platform::Console& console = Platform::CurrentConsole();
+    console.SetCursorPosition(std::min(rows.startColumn + text.Length(), console.BufferWidth() - 1), rows.entryRow);
+}
+
+}  // namespace
+
+std::string ReadPassword() {
+    Platform::Console& console = Platform::CurrentConsole();
+    TypedPassword text;
+    for (;;) {
+        const Platform::KeyInfo key = console.ReadKey();
+        if (key.key == Platform::Key::Enter) {
+            console.WriteLine();
+            return std::string(text.View());
+        }
+        if (key.key == Platform::Key::Backspace) {
+            if (text.RemoveLast()) {
+                console.Write("\b \b");
+            }
+        } else if (!IsControlCharacter(key.keyChar)) {
+            text.Append(key.keyChar);
+            console.Write("*");
+        }
+    }
+}
+
+std::string ReadPasswordWithStrengthBar() {
+    Platform::Console& console = Platform::CurrentConsole();
+    const Platform::CursorPosition start = console.GetCursorPosition();
+    const int lastRow = console.BufferHeight() - 1;
+    const EntryRows rows{start.column, start.row, std::min(start.row + 1, lastRow), std::min(start.row + 2, lastRow),
+                         std::min(start.row + 3, lastRow)};
+    TypedPassword text;
+
+    DrawPasswordStrengthBar({}, rows.barRow, rows.requirementRow);
+    console.SetCursorPosition(rows.startColumn, rows.entryRow);
+    for (;;) {
+        const Platform::KeyInfo key = console.ReadKey();
+        if (key.key == Platform::Key::Enter) {
+            if (PasswordMeetsRequirements(text.View())) {
+                console.SetCursorPosition(0, std::min(rows.messageRow + 1, console.BufferHeight() - 1));
+                return std::string(text.View());
+            }
+            ClearConsoleLine(rows.messageRow);
+            WriteColored("Password must be at least 16 characters and reach Fair strength before continuing.",
+                         Platform::ConsoleColor::Red);
+            PlaceCursorAfterText(rows, text);
+            continue;
+        }
+        if (key.key == Platform::Key::Backspace) {
+            text.RemoveLast();
+        } else if (!IsControlCharacter(key.keyChar)) {
+            text.Append(key.keyChar);
+        } else {
+            continue;
+        }
+        Redraw(rows, text);
+        PlaceCursorAfterText(rows, text);
+    }
+}
+
+}  // namespace Program

@@ -62,8 +62,8 @@ TEST_F(MainMenu, ScreensReturnToAFreshMenu) {
     for (int choice = 1; choice <= 4; ++choice) {
         for (int key : {Key::D0 + choice, Key::NumPad0 + choice}) {
             console.QueueKey(key, static_cast<char32_t>(U'0' + choice));
-            if (choice == 4) {
-                console.QueueKey(Key::Escape, U'\x1b');  // leaves the settings
+            if (choice == 3 || choice == 4) {
+                console.QueueKey(Key::Escape, U'\x1b');  // leaves the verification or the settings
             }
         }
     }

@@ -6,7 +6,16 @@ set -euo pipefail
 BINARY=${1:?usage: $0 path/to/tavrolin}
 SOCKET="tavrolin-e2e-$$"
 WORKDIR=$(mktemp -d)
-trap 'tmux -L "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORKDIR"' EXIT
+cleanup() {
+    tmux -L "$SOCKET" kill-server 2>/dev/null || true
+    # The pane's shell may still be writing into its home folder as it goes down.
+    for _ in 1 2 3 4 5; do
+        rm -rf "$WORKDIR" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    return 0
+}
+trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2

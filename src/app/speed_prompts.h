@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace Program {
+
+// Both prompts work on the cursor's row (the caller puts the cursor at its start) and write a red
+// message on the row below after a wrong entry, then wait for Enter (ask again on the same row)
+// or Escape. They take no lock: callers run them only while their worker draws nothing.
+// Return true with the accepted value in `speed`, or false with `speed` = 0 after Escape, when
+// both rows are blank again.
+
+// Word-cycle numbers per second: 1 to 2048.
+bool PromptSpeedWithValidation(std::string_view prompt, std::int32_t& speed);
+// Coin flips per second: 1 to 16.
+bool PromptCoinFlipSpeedWithValidation(std::string_view prompt, std::int32_t& speed);
+
+}  // namespace Program

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "app/word_cycle_session.h"
+
+// The drawing routines of the word cycle screen. Each holds consoleLock for all of its writes,
+// since the worker may be drawing the timer line meanwhile.
+namespace Program {
+
+// Clears rows top..top + rows, writes "Captured Numbers:" on row top and each entry i of
+// `capturedNumbers` right-aligned in four columns at column (i mod 6) * 6 of row top + 1 + i / 6;
+// the number of the completed last word (i = wordCount - 1) in green.
+void DrawCapturedNumbers(std::int32_t top, std::int32_t rows);
+
+// Writes the `wordCount` empty word grid cells from row top, six to a row. Clears nothing first.
+void DrawEmptyGrid(std::int32_t top);
+
+// Writes the grid cell of `mnemonicWords`[index] (0 <= index < wordCount) at column
+// (index mod 6) * 16 of row top + index / 6, in green when highlight is set.
+void DrawWord(std::int32_t top, std::int32_t index, bool highlight);
+
+// Rewrites row 0: "Timer: ", the number right-aligned in four columns (or as many stars as it
+// has digits when hidden), the speed `cycleSpeed`, then the green shuffle and yellow hidden tags.
+void DrawTimerLine(std::int32_t number, bool shuffle, bool hidden);
+
+// Writes the three yellow control lines from the session's `controlsRow`; the cursor ends at the
+// start of the dialogue row below them.
+void DrawControlsPrompt(const WordCycleSession& session);
+
+// Reads `bitCount` tail bits (0 or 1, by the typed character) on row + 1 without Enter:
+// Backspace undoes, other keys change nothing. Returns them in the order typed, or none after
+// Escape; the entry row is blank in both cases. Holds consoleLock only while drawing.
+std::optional<std::vector<std::int32_t>> PromptManualFinalWordEntropyBits(std::int32_t bitCount,
+                                                                          std::int32_t row);
+
+}  // namespace Program

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace Program {
+
+// The state of one word cycle run, shared by the key loop, DrawControlsPrompt and the worker.
+// Each field the worker touches is one atomic value.
+struct WordCycleSession {
+    // The running number with its fraction; `currentNumber` is its whole part. Changed only while
+    // holding consoleLock (the worker's step, the R reset), so a reset cannot be lost to a step.
+    std::atomic<double> position{1.0};
+    // First row of the control lines, G + 10; set before the worker starts.
+    std::int32_t controlsRow = 0;
+    std::atomic<std::int32_t> shuffleCountdownMs{0};
+    // While set the worker neither advances the number nor draws.
+    std::atomic<bool> paused{false};
+    // While set the worker replaces `cycleSpeed` by a random speed at random intervals.
+    std::atomic<bool> shuffleMode{false};
+};
+
+}  // namespace Program

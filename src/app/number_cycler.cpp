@@ -47,7 +47,7 @@ void RunNumberCycler(WordCycleSession& session) {
     MonotonicClock::time_point clockStarted = services.now();
     while (cycleRunning) {
         StepNumberCycler(session, services.now(), clockStarted);
-        services.workerSleep(kStepInterval);
+        services.workerSleep(kStepInterval, cycleRunning);
     }
 }
 

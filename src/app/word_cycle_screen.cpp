@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/speed_dialogue.h"
 #include "core/program_state.h"
 #include "platform/console/console.h"
 #include "ui/colored_write.h"
@@ -21,10 +22,6 @@ std::string RightAligned(std::string text, std::size_t width) {
         text.insert(0, width - text.size(), ' ');
     }
     return text;
-}
-
-std::string Plural(std::int32_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 }  // namespace
@@ -82,7 +79,7 @@ void DrawTimerLine(std::int32_t number, bool shuffle, bool hidden) {
     std::lock_guard lock(consoleLock);
     ClearConsoleLine(0);
     console.Write("Timer: " + RightAligned(std::move(field), 4) + "   " + " [" +
-                  Plural(cycleSpeed, "Word", "Words") + " Per Second]");
+                  CountOf(cycleSpeed, "Word", "Words") + " Per Second]");
     if (shuffle) {
         WriteColored(" [Shuffle Mode]", ConsoleColor::Green);
     }

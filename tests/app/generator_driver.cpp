@@ -1,31 +1,37 @@
 #include "app/generator_driver.h"
 
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
 // A key code no key has: marks a clock advance in the script; its character holds the milliseconds.
 constexpr int kAdvanceMarker = -1;
 
+constexpr auto kPatience = std::chrono::seconds(20);
+
 }  // namespace
 
 GeneratorDriver::GeneratorDriver()
     : services_{
           [this] { return Start() + std::chrono::nanoseconds(nowNs_.load()); },
-          [this](std::chrono::milliseconds) {
-              // A short real sleep keeps the worker from spinning; the fake clock stands still.
-              std::this_thread::sleep_for(std::chrono::milliseconds(1));
-              {
-                  std::lock_guard lock(mutex_);
-                  ++steps_;
+          [this](std::chrono::milliseconds, const std::atomic<bool>& running) {
+              std::unique_lock lock(mutex_);
+              ++stepsFinished_;
+              workerWaiting_ = true;
+              changed_.notify_all();
+              // The running flag is not signalled, so it is looked at every millisecond.
+              while (stepsAllowed_ < stepsFinished_ && running) {
+                  changed_.wait_for(lock, std::chrono::milliseconds(1));
               }
-              stepped_.notify_all();
+              workerWaiting_ = false;
           },
           [this](std::chrono::milliseconds duration) {
               {
                   std::lock_guard lock(mutex_);
                   waits_.push_back(duration);
+              }
+              if (onWait_) {
+                  onWait_();
               }
               nowNs_ += std::chrono::nanoseconds(duration).count();
           },
@@ -49,19 +55,21 @@ void GeneratorDriver::QueueRandom(std::int32_t value) {
     randoms_.push_back(value);
 }
 
+void GeneratorDriver::WaitForWorker(std::unique_lock<std::mutex>& lock, std::uint64_t stepsFinished) {
+    if (!changed_.wait_for(lock, kPatience,
+                           [&] { return workerWaiting_ && stepsFinished_ >= stepsFinished; })) {
+        throw std::runtime_error("The worker did not step.");
+    }
+}
+
 void GeneratorDriver::Advance(std::chrono::milliseconds duration) {
     std::unique_lock lock(mutex_);
-    const auto waitForSteps = [&](std::uint64_t count) {
-        const std::uint64_t target = steps_ + count;
-        if (!stepped_.wait_for(lock, std::chrono::seconds(20), [&] { return steps_ >= target; })) {
-            throw std::runtime_error("The worker did not step after a clock advance.");
-        }
-    };
-    // One finished step first: the worker has started its clock, so the advance cannot be lost.
-    waitForSteps(1);
+    // A worker that waits in its sleep has started its clock, so the advance cannot be lost.
+    WaitForWorker(lock, 0);
     nowNs_ += std::chrono::nanoseconds(duration).count();
-    // The first step counted may have read the clock before the advance; the second began after.
-    waitForSteps(2);
+    stepsAllowed_ = stepsFinished_;
+    changed_.notify_all();
+    WaitForWorker(lock, stepsAllowed_ + 1);
 }
 
 std::vector<std::chrono::milliseconds> GeneratorDriver::Waits() {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The parts of the speed dialogue that the word cycle and the random coin toss share.
+namespace Program {
+
+// "<count> <one>" for a count of 1, else "<count> <many>": "1 Word", "16 Flips".
+std::string CountOf(std::int32_t count, std::string_view one, std::string_view many);
+
+// Asks "Choose speed mode - Manual (M), Automatic (A), Shuffle (S): " on the row and reads one
+// key; the row is blank again when it returns the key code. Writes under consoleLock.
+int AskSpeedMode(std::int32_t row);
+
+// The cyan confirmation at the start of the row, under consoleLock: the prefix, the speed and
+// its unit, " Per Second", padded with spaces to the buffer width less one column.
+void WriteSpeedConfirmation(std::int32_t row, std::string_view prefix, std::int32_t speed,
+                            std::string_view one, std::string_view many);
+
+}  // namespace Program

@@ -1,7 +1,208 @@
 #include "app/manual_coin_toss_generator.h"
 
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "app/captured_bits_display.h"
+#include "app/drawing_routines.h"
+#include "app/generation_menus.h"
+#include "app/mnemonic_seed_options.h"
+#include "core/mnemonic_encoding.h"
+#include "core/program_state.h"
+#include "core/word_lookup.h"
+#include "platform/console/console.h"
+#include "platform/crypto/secure_bytes.h"
+#include "ui/colored_write.h"
+#include "ui/console_line.h"
+#include "ui/title_block.h"
+#include "ui/window_size.h"
+#include "ui/word_grid.h"
+
 namespace Program {
 
-void StartManualCoinTossGenerator() {}
+namespace {
+
+namespace Key = Platform::Key;
+using Platform::ConsoleColor;
+
+constexpr int kKeyH = Key::A + ('H' - 'A');
+constexpr int kKeyT = Key::A + ('T' - 'A');
+constexpr int kKeyX = Key::A + ('X' - 'A');
+
+constexpr int kWordCellWidth = 16;
+// The result's sixth word cell starts at column 80 and is 12 columns wide; the buffer's last
+// column stays free so that no write wraps.
+constexpr int kColumnsNeeded = 93;
+// Rows 0 to 21: the 24-word layout down to the row where the options menu starts.
+constexpr int kRowsNeeded = 22;
+
+// Returns false when the user leaves with Escape.
+bool ChooseSides(ManualCoinTossSession& session) {
+    Platform::Console& console = Platform::CurrentConsole();
+    console.WriteLine("Choose which physical side represents 0:");
+    console.WriteLine();
+    console.WriteLine("[H] Heads = 0, Tails = 1");
+    console.WriteLine("[T] Tails = 0, Heads = 1");
+    console.Write("\nSelect [H/T] (ESC To Go Back): ");
+    for (;;) {
+        const int key = console.ReadKey().key;
+        if (key == kKeyH || key == kKeyT) {
+            session.headsIsZero = key == kKeyH;
+            return true;
+        }
+        if (key == Key::Escape) {
+            return false;
+        }
+    }
+}
+
+// Returns false when the user leaves with Escape; the bits are then dropped.
+bool CaptureTosses(ManualCoinTossSession& session) {
+    Platform::Console& console = Platform::CurrentConsole();
+    std::vector<std::int32_t>& bits = session.bits;
+    while (bits.size() < static_cast<std::size_t>(session.targetBits)) {
+        const int key = console.ReadKey().key;
+        if (key == kKeyH) {
+            bits.push_back(session.headsIsZero ? 0 : 1);
+        } else if (key == kKeyT) {
+            bits.push_back(session.headsIsZero ? 1 : 0);
+        } else if (key == Key::Backspace) {
+            if (bits.empty()) {
+                continue;
+            }
+            bits.pop_back();
+        } else if (key == kKeyX) {
+            bits.clear();
+        } else if (key == Key::Escape) {
+            return false;
+        } else {
+            continue;
+        }
+        DrawBits(false, session);
+    }
+    return true;
+}
+
+// The window may have been narrowed since the start. The result needs its full width, and the
+// tosses must not be lost to a write outside the buffer, so the user is asked to widen it.
+void WaitForResultWidth(int statusRow) {
+    Platform::Console& console = Platform::CurrentConsole();
+    if (console.BufferWidth() >= kColumnsNeeded) {
+        return;
+    }
+    while (console.BufferWidth() < kColumnsNeeded) {
+        WriteStatus(statusRow,
+                    "Widen The Window To " + std::to_string(kColumnsNeeded) + " Columns, Then Press Any Key...",
+                    ConsoleColor::Red);
+        console.ReadKey();
+    }
+    // In the narrow window the message may have wrapped onto the empty row below; the status line
+    // that follows overwrites its own row.
+    ClearConsoleLine(statusRow + 1);
+}
+
+void ShowResult(const ManualCoinTossSession& session, int statusRow) {
+    Platform::Console& console = Platform::CurrentConsole();
+    WriteStatus(statusRow, "Calculating mnemonic / checksum...", ConsoleColor::Yellow);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    mnemonicWords = BuildMnemonicFromEntropyBits(session.bits);
+    capturedCount = wordCount;
+    capturedNumbers.clear();
+    for (const std::string& word : mnemonicWords) {
+        capturedNumbers.push_back(FindWordIndex(word).value() + 1);
+    }
+
+    DrawBits(true, session);
+    {
+        std::lock_guard lock(consoleLock);
+        for (int row = session.controlsRow; row <= session.controlsRow + 4; ++row) {
+            ClearConsoleLine(row, false);
+        }
+    }
+    WriteStatus(statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
+    console.SetCursorPosition(0, session.controlsRow);
+    WriteLineColored("Mnemonic Seed", ConsoleColor::Cyan);
+
+    const int wordsRow = session.controlsRow + 2;
+    for (int i = 0; i < wordCount; ++i) {
+        console.SetCursorPosition((i % kWordGridColumns) * kWordCellWidth, wordsRow + i / kWordGridColumns);
+        std::string cell = FormatWordGridCell(i + 1, mnemonicWords[static_cast<std::size_t>(i)]);
+        // On screen the cell goes without its four trailing spaces.
+        cell.resize(cell.size() - 4);
+        if (i == wordCount - 1) {
+            WriteColored(cell, ConsoleColor::Green);
+        } else {
+            console.Write(cell);
+        }
+    }
+    const int wordRows = (wordCount + kWordGridColumns - 1) / kWordGridColumns;
+    console.SetCursorPosition(0, wordsRow + wordRows + 2);
+}
+
+}  // namespace
+
+ManualCoinTossSession::~ManualCoinTossSession() { WipeCapturedBits(bits); }
+
+void StartManualCoinTossGenerator() {
+    DrawTitleBlock("Tavrolin - Coin Toss - Manual");
+    if (!RequireWindowSize(kColumnsNeeded, kRowsNeeded)) {
+        return;
+    }
+    ManualCoinTossSession session;
+    if (!ChooseSides(session)) {
+        return;
+    }
+    const std::int32_t length = PromptMnemonicLength();
+    if (length == -1) {
+        return;
+    }
+    wordCount = length;
+    session.targetBits = wordCount * 32 / 3;
+    session.bits.reserve(static_cast<std::size_t>(session.targetBits));
+    Platform::SecureWipe(bip39Passphrase);
+
+    Platform::CurrentConsole().Clear();
+    session.bitsTop = 3;
+    session.bitRows = (wordCount + 3) / 4;
+    const int statusRow = session.bitsTop + session.bitRows + 2;
+    session.controlsRow = statusRow + 2;
+    DrawMapping(session);
+    DrawBits(false, session);
+    DrawControls(session);
+
+    if (!CaptureTosses(session)) {
+        return;
+    }
+    WaitForResultWidth(statusRow);
+    ShowResult(session, statusRow);
+    MnemonicSeedOptionsMenu();
+}
+
+void DrawMapping(const ManualCoinTossSession& session) {
+    ClearConsoleLine(0);
+    Platform::CurrentConsole().Write("Manual Coin: ");
+    WriteColored(session.headsIsZero ? "Heads = 0   Tails = 1" : "Tails = 0   Heads = 1", ConsoleColor::Cyan);
+}
+
+void DrawControls(const ManualCoinTossSession& session) {
+    Platform::Console& console = Platform::CurrentConsole();
+    std::lock_guard lock(consoleLock);
+    for (int row = session.controlsRow; row <= session.controlsRow + 3; ++row) {
+        ClearConsoleLine(row, false);
+    }
+    console.SetCursorPosition(0, session.controlsRow);
+    for (const char* line : {"Manual Coin Toss Controls",
+                             "Physically toss your coin, then enter the side that landed face-up:",
+                             "[H] Heads | [T] Tails | [Backspace] Undo Last Toss", "[X] Restart | [ESC] Main Menu"}) {
+        WriteLineColored(line, ConsoleColor::Yellow);
+    }
+}
+
+void DrawBits(bool showFinal, const ManualCoinTossSession& session) {
+    DrawCapturedBits(showFinal, session.bits, session.bitsTop, session.bitRows, session.targetBits);
+}
 
 }  // namespace Program

@@ -1,8 +1,44 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace Program {
 
-// The manual coin toss generator: one entropy bit per toss of a physical coin.
+// The state of one manual coin toss run, shared by the generator and its drawing routines.
+struct ManualCoinTossSession {
+    ManualCoinTossSession() = default;
+    ManualCoinTossSession(const ManualCoinTossSession&) = delete;
+    ManualCoinTossSession& operator=(const ManualCoinTossSession&) = delete;
+    // The bits are the mnemonic's entropy: wiped however the run ends.
+    ~ManualCoinTossSession();
+
+    // The bits captured so far, each 0 or 1, first toss first; room for targetBits entries is
+    // reserved up front, so the list never moves its entries while it grows.
+    std::vector<std::int32_t> bits;
+    int bitsTop = 3;      // row of the "Captured Bits" line
+    int bitRows = 0;      // lines of bit groups: (wordCount + 3) / 4
+    int targetBits = 0;   // wordCount * 32 / 3: 128, 192 or 256
+    int controlsRow = 0;  // first row of the control block
+    bool headsIsZero = true;  // true: Heads = 0, Tails = 1; false: Tails = 0, Heads = 1
+};
+
+// The manual coin toss generator: asks which coin side stands for 0 and the mnemonic length,
+// captures one bit per typed toss (H, T; Backspace undoes, X restarts, Escape leaves), then
+// stores the mnemonic in mnemonicWords, shows it and opens MnemonicSeedOptionsMenu below it.
+// Once the length is chosen, wordCount holds it and bip39Passphrase is cleared, also when the
+// user leaves before the end. Refuses to start, with a red message, in a window smaller than its
+// layout (93 columns, 22 rows).
 void StartManualCoinTossGenerator();
+
+// Row 0: "Manual Coin: " and the side mapping in cyan.
+void DrawMapping(const ManualCoinTossSession& session);
+
+// The four yellow lines of key hints from controlsRow on, under consoleLock.
+void DrawControls(const ManualCoinTossSession& session);
+
+// The captured bits display of this session (see DrawCapturedBits); showFinal once mnemonicWords
+// holds the finished mnemonic.
+void DrawBits(bool showFinal, const ManualCoinTossSession& session);
 
 }  // namespace Program

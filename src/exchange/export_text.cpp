@@ -3,7 +3,10 @@
 #include <ctime>
 #include <string>
 
+#include "core/master_key.h"
 #include "core/program_state.h"
+#include "core/seed_derivation.h"
+#include "core/seed_hex.h"
 #include "exchange/encrypted_container.h"
 #include "exchange/export_file.h"
 #include "platform/crypto/secure_bytes.h"
@@ -66,6 +69,19 @@ Platform::SecureBytes BuildExportText(std::string_view note, const ExportContent
     }
     if (content.includePassphrase && !bip39Passphrase.empty()) {
         AppendSection(text, "Passphrase", bip39Passphrase);
+    }
+    if (content.includeBip39Seed || content.includeRootKey) {
+        // One seed for both sections, from the passphrase current now, whether or not its section
+        // is written.
+        const Platform::SecureBytes seed = DeriveBip39Seed();
+        if (content.includeBip39Seed) {
+            AppendSection(text, "BIP39 Seed", FormatSeedHex(seed).view());
+        }
+        if (content.includeRootKey) {
+            std::string rootKey = DeriveBip32MasterExtendedPrivateKey(seed);
+            AppendSection(text, "BIP32 Root Key", rootKey);
+            Platform::SecureWipe(rootKey);
+        }
     }
     return text;
 }

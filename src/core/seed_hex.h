@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/crypto/secure_bytes.h"
+
+namespace Program {
+
+// The bytes as lower-case hexadecimal digits, two per byte in byte order, without separators
+// (128 digits for a 64-byte seed), in a buffer that is wiped when released.
+Platform::SecureBytes FormatSeedHex(std::span<const std::uint8_t> seed);
+
+}  // namespace Program

@@ -122,6 +122,28 @@ TEST_F(ExportText, APassphraseIsWrittenExactlyAsStoredAndOnlyWhenSet) {
     EXPECT_EQ(Write("not-chosen.txt", "", mnemonicOnly), Golden("mnemonic_12.txt"));
 }
 
+TEST_F(ExportText, EveryCombinationOfSectionsKeepsTheirOrder) {
+    // The sample holds all four sections; each combination is its header and the chosen ones.
+    const std::string all = Golden("all_sections_24.txt");
+    const std::vector<std::size_t> starts = {all.find("Mnemonic Seed\r\n"), all.find("Passphrase\r\n"),
+                                             all.find("BIP39 Seed\r\n"), all.find("BIP32 Root Key\r\n"),
+                                             all.size()};
+    const std::string header = all.substr(0, starts[0]);
+    SetMnemonic(kWords24);
+    Program::bip39Passphrase = "TREZOR";
+    for (int mask = 0; mask < 16; ++mask) {
+        const Program::ExportContent content{(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0};
+        std::string expected = header;
+        for (int section = 0; section < 4; ++section) {
+            if ((mask & (1 << section)) != 0) {
+                expected += all.substr(starts[static_cast<std::size_t>(section)],
+                                       starts[static_cast<std::size_t>(section) + 1] - starts[static_cast<std::size_t>(section)]);
+            }
+        }
+        EXPECT_EQ(Write("combination.txt", "all four", content), expected) << "sections " << mask;
+    }
+}
+
 TEST_F(ExportText, AppendingAddsTheSeparatorRowAndTheTextBehindTheOldBytes) {
     SetMnemonic(kWords12);
     const std::string golden = Golden("appended_12.txt");

@@ -1,0 +1,439 @@
+#include "exchange/export_file_dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/program_state.h"
+#include "exchange/encrypted_container.h"
+#include "support/file_faults.h"
+#include "support/scratch_folder.h"
+#include "support/test_console.h"
+
+namespace {
+
+namespace Key = Platform::Key;
+using Platform::ConsoleColor;
+
+const std::string kPassword = "Gravel-Lantern-Orbit-57";
+const std::string kWords12 = "legal winner thank year wave sausage worth useful legal winner thank yellow";
+
+std::string Plaintext(const std::string& containerPath, const std::string& password = kPassword) {
+    const std::string container = ReadFileBytes(containerPath);
+    const Platform::SecureBytes text = Program::DecryptArgon2AesGcm(
+        std::span(reinterpret_cast<const std::uint8_t*>(container.data()), container.size()), password);
+    return std::string(text.view());
+}
+
+// The section lines of an export text, from its "Mnemonic Seed" heading on (the date varies).
+std::string Body(const std::string& text) {
+    const std::size_t note = text.find("Note: ");
+    return note == std::string::npos ? text : text.substr(note);
+}
+
+class ExportDialogue : public testing::Test {
+protected:
+    void SetUp() override {
+        Program::Initialize();
+        std::istringstream words(kWords12);
+        Program::mnemonicWords.clear();
+        for (std::string word; words >> word;) {
+            Program::mnemonicWords.push_back(word);
+        }
+        Program::wordCount = 12;
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder.Path());
+    }
+    void TearDown() override { std::filesystem::current_path(previousFolder); }
+
+    void Digit(int n) { console.QueueKey(Key::D0 + n, static_cast<char32_t>(U'0' + n)); }
+    void AnyKey() { console.QueueKey(Key::Spacebar, U' '); }
+    void Masked(const std::string& text) {
+        console.QueueText(text);
+        console.QueueKey(Key::Enter, U'\r');
+    }
+    void Passwords(const std::string& password, const std::string& confirmation) {
+        Masked(password);
+        Masked(confirmation);
+    }
+    void NameAndNote(const std::string& name, const std::string& note) {
+        console.QueueLine(name);
+        console.QueueLine(note);
+    }
+
+    // Runs the dialogue; true when it returned, false when it waited for more input.
+    bool Run() {
+        try {
+            Program::ExportMnemonicPrompt();
+            return true;
+        } catch (const TestConsole::ScriptExhausted&) {
+            return false;
+        }
+    }
+
+    // The rows from the first that reads `first`, as many as `count`.
+    std::vector<std::string> RowsFrom(const std::string& first, int count) {
+        for (int row = 0; row < 200; ++row) {
+            if (console.Row(row) == first) {
+                return console.Rows(row, row + count - 1);
+            }
+        }
+        return {"no row reads: " + first};
+    }
+    int RowOf(const std::string& text) {
+        for (int row = 0; row < 200; ++row) {
+            if (console.Row(row) == text) {
+                return row;
+            }
+        }
+        return -1;
+    }
+
+    std::string Dump() {
+        std::string all;
+        for (int row = 0; row < 60; ++row) {
+            all += std::to_string(row) + "|" + console.Row(row) + "\n";
+        }
+        return all;
+    }
+
+    ScratchFolder folder;
+    std::filesystem::path previousFolder;
+    TestConsole console{120, 30};
+    Platform::ScopedConsole scoped{console};
+};
+
+const std::string kMnemonicBody =
+    "Note: my note\r\n\r\nMnemonic Seed\r\n\r\n"
+    " 1. legal        2. winner       3. thank        4. year         5. wave         6. sausage     \r\n"
+    " 7. worth        8. useful       9. legal       10. winner      11. thank       12. yellow      \r\n\r\n";
+
+TEST_F(ExportDialogue, WithoutOptionsItGoesStraightToThePasswordAndSealsTheMnemonic) {
+    Passwords(kPassword, kPassword);
+    NameAndNote("wallet", "my note");
+    AnyKey();
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(console.Rows(0, 12),
+              (std::vector<std::string>{"", "Enter password: " + std::string(kPassword.size(), '*'),
+                                        "Strength     [====================] Very Strong",
+                                        "Required     [\u2713] 16+ chars  [\u2713] No obvious pattern  [\u2713] Fair+", "",
+                                        "Confirm password: " + std::string(kPassword.size(), '*'), "",
+                                        "Enter Filename (Without Extension): wallet", "",
+                                        "Enter A Note For This Mnemonic Seed (Optional): my note", "",
+                                        "Mnemonic Seed Is Encrypted And Saved To wallet.enc",
+                                        "Press Any Key To Go Back..."}));
+    EXPECT_EQ(console.ForegroundAt(0, 11), ConsoleColor::Green);
+    EXPECT_EQ(console.ForegroundAt(0, 12), ConsoleColor::Default);
+    EXPECT_EQ(Body(Plaintext("wallet.enc")), kMnemonicBody);
+    EXPECT_EQ(FileMode("wallet.enc"), 0600u);
+    EXPECT_EQ(console.PendingInput(), 0u);
+}
+
+TEST_F(ExportDialogue, UnequalPasswordsAreAskedForAgain) {
+    Passwords(kPassword, kPassword + "x");
+    Passwords("Another-Quite-Long-Pass-91", "Another-Quite-Long-Pass-91");
+    NameAndNote("wallet", "my note");
+    AnyKey();
+    EXPECT_TRUE(Run());
+    const int mismatch = RowOf("Passwords Do Not Match. Please Try Again.");
+    ASSERT_EQ(mismatch, 6);
+    EXPECT_EQ(console.ForegroundAt(0, mismatch), ConsoleColor::Red);
+    EXPECT_EQ(console.Row(mismatch + 2), "Enter password: " + std::string(26, '*'));
+    EXPECT_EQ(Body(Plaintext("wallet.enc", "Another-Quite-Long-Pass-91")), kMnemonicBody);
+}
+
+TEST_F(ExportDialogue, TheNameIsTrimmedAndABlankNameEndsTheDialogue) {
+    Passwords(kPassword, kPassword);
+    NameAndNote(" \t wallet  ", "my note");
+    AnyKey();
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Body(Plaintext("wallet.enc")), kMnemonicBody);
+
+    for (const bool endOfInput : {false, true}) {
+        console.Clear();
+        Passwords(kPassword, kPassword);
+        if (endOfInput) {
+            console.QueueEndOfInput();
+        } else {
+            console.QueueLine("   ");
+        }
+        EXPECT_TRUE(Run());
+        EXPECT_EQ(RowOf("Enter A Note For This Mnemonic Seed (Optional):"), -1) << "returned silently";
+    }
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"wallet.enc"});
+}
+
+TEST_F(ExportDialogue, TheExportMenuOffersPlaintextOnlyAfterOK) {
+    Program::allowUnencryptedExports = true;
+    const std::vector<std::string> menu = {"Export Options:", "", "1. Encrypted (Recommended)", "2. Unencrypted (Unsafe)",
+                                           "", "3. Back To Menu", "", "", "", "Select Option [1 Recommended]:"};
+    Digit(3);
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(console.Rows(1, 10), menu);
+    EXPECT_EQ(console.Row(11), "");
+
+    // Escape goes back too; other keys write the menu again below.
+    console.Clear();
+    console.QueueKey(Key::NumPad0 + 4, U'4');
+    console.QueueKey(Key::Escape, U'\x1b');
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(console.Rows(11, 20), menu);
+
+    // Anything but exactly "OK" cancels the plaintext export.
+    for (const std::string typed : {"ok", " OK", "OK ", "Ok"}) {
+        console.Clear();
+        Digit(2);
+        console.QueueLine(typed);
+        Digit(3);
+        EXPECT_TRUE(Run()) << typed;
+        // Keys are not echoed, so each "\n"-led line follows its prompt's row directly; the long
+        // second warning line wraps at the window's width.
+        EXPECT_EQ(console.Row(10), "Select Option [1 Recommended]:");
+        EXPECT_EQ(console.Row(11), "WARNING: Unencrypted export will write wallet data in plaintext, and anyone "
+                                   "with access to it will be able to read it.");
+        EXPECT_EQ(console.Row(12) + console.Row(13),
+                  "Furthermore, securely deleting it without the possibility of recovery requires specialized "
+                  "software or appropriate secure-erasure methods.");
+        EXPECT_EQ(console.Rows(14, 15),
+                  (std::vector<std::string>{"Type OK To Continue: " + typed.substr(0, typed.find_last_not_of(' ') + 1),
+                                            "Unencrypted Export Cancelled."}))
+            << typed;
+        EXPECT_EQ(console.ForegroundAt(0, 11), ConsoleColor::Red);
+        EXPECT_EQ(console.ForegroundAt(0, 12), ConsoleColor::Red);
+        EXPECT_EQ(console.Row(17), "Export Options:");
+    }
+    console.Clear();
+    Digit(2);
+    console.QueueEndOfInput();
+    Digit(3);
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(RowOf("Type OK To Continue: Unencrypted Export Cancelled."), 14);
+    EXPECT_EQ(console.Row(16), "Export Options:");
+    EXPECT_TRUE(folder.Entries().empty());
+
+    console.Clear();
+    Digit(2);
+    console.QueueLine("OK");
+    NameAndNote("plain", "my note");
+    AnyKey();
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(RowsFrom("Enter Filename (Without Extension): plain", 6),
+              (std::vector<std::string>{"Enter Filename (Without Extension): plain", "",
+                                        "Enter A Note For This Mnemonic Seed (Optional): my note", "",
+                                        "Mnemonic Seed Saved To plain.txt", "Press Any Key To Go Back..."}));
+    EXPECT_EQ(Body(ReadFileBytes("plain.txt")), kMnemonicBody);
+    EXPECT_EQ(FileMode("plain.txt"), 0600u);
+
+    // "1" and Enter both choose encryption.
+    for (const int key : {Key::D0 + 1, Key::Enter}) {
+        console.Clear();
+        console.QueueKey(key, key == Key::Enter ? U'\r' : U'1');
+        Passwords(kPassword, kPassword);
+        NameAndNote(key == Key::Enter ? "by-enter" : "by-one", "my note");
+        AnyKey();
+        EXPECT_TRUE(Run());
+    }
+    EXPECT_EQ(Body(Plaintext("by-enter.enc")), kMnemonicBody);
+    EXPECT_EQ(Body(Plaintext("by-one.enc")), kMnemonicBody);
+}
+
+TEST_F(ExportDialogue, WithAdvancedOptionsTheCheckListChoosesTheContent) {
+    Program::advancedWalletOptionsEnabled = true;
+    console.QueueKey(Key::Escape, U'\x1b');
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(console.Rows(0, 3), (std::vector<std::string>{"", "Choose What To Save:", "", "> [ ] Mnemonic Seed"}));
+    EXPECT_TRUE(folder.Entries().empty());
+
+    console.Clear();
+    console.QueueKey(Key::DownArrow);
+    console.QueueKey(Key::Spacebar, U' ');
+    console.QueueKey(Key::Enter, U'\r');
+    Passwords(kPassword, kPassword);
+    NameAndNote("seed", "my note");
+    AnyKey();
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(console.Row(7), "[Up/Down] Move | [Space] Select | [Enter] Continue | [ESC] Cancel");
+    EXPECT_EQ(console.Row(8), "Enter password: " + std::string(kPassword.size(), '*'));
+    const std::string text = Plaintext("seed.enc");
+    EXPECT_EQ(Body(text).substr(0, 27), "Note: my note\r\n\r\nBIP39 Seed");
+    EXPECT_EQ(text.find("Mnemonic Seed"), std::string::npos);
+    EXPECT_NE(RowOf("Mnemonic Seed Is Encrypted And Saved To seed.enc"), -1) << "the same wording for any content";
+}
+
+class ExistingFile : public ExportDialogue {
+protected:
+    const std::string old = "old content\r\n";
+};
+
+TEST_F(ExistingFile, EncryptedExportsOfferOverwriteNewNameOrCancel) {
+    WriteFileBytes("wallet.enc", old);
+    Passwords(kPassword, kPassword);
+    NameAndNote("wallet", "my note");
+    Digit(4);
+    Digit(3);
+    EXPECT_TRUE(Run());
+    const std::vector<std::string> question = {"", "File Already Exists:", "1. Overwrite", "2. New Name", "3. Cancel",
+                                               "Select Option:"};
+    EXPECT_EQ(console.Rows(10, 15), question);
+    EXPECT_EQ(console.Rows(16, 20), std::vector<std::string>(question.begin() + 1, question.end()))
+        << "\"4\" is not offered: the question is asked again";
+    EXPECT_EQ(console.Rows(21, 22), (std::vector<std::string>{"Export Cancelled.", ""}));
+    EXPECT_EQ(ReadFileBytes("wallet.enc"), old);
+
+    console.Clear();
+    Passwords(kPassword, kPassword);
+    NameAndNote("wallet", "my note");
+    console.QueueKey(Key::Escape, U'\x1b');
+    Digit(1);
+    console.QueueText("y");
+    AnyKey();
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(console.Rows(16, 24),
+              (std::vector<std::string>{"File Already Exists:", "1. Overwrite", "2. New Name", "3. Cancel",
+                                        "Select Option:", "WARNING: This Will Replace The Existing File!",
+                                        "Are You Sure? (Y/N):", "Mnemonic Seed Is Encrypted And Saved To wallet.enc",
+                                        "Press Any Key To Go Back..."}));
+    EXPECT_EQ(console.ForegroundAt(0, 21), ConsoleColor::Red);
+    EXPECT_EQ(Body(Plaintext("wallet.enc")), kMnemonicBody);
+    EXPECT_EQ(FileMode("wallet.enc"), 0600u);
+}
+
+TEST_F(ExistingFile, NewNamesAreTakenAsTyped) {
+    WriteFileBytes("wallet.enc", old);
+    WriteFileBytes("taken.enc", old);
+    Passwords(kPassword, kPassword);
+    NameAndNote("wallet", "my note");
+    // N after the warning asks for a new name; a taken one asks again; an untrimmed one is kept.
+    Digit(1);
+    console.QueueText("n");
+    console.QueueLine("taken");
+    Digit(2);
+    console.QueueLine(" spaced ");
+    AnyKey();
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(RowsFrom("Are You Sure? (Y/N):", 4),
+              (std::vector<std::string>{"Are You Sure? (Y/N):", "Enter New Filename: taken", "", "File Already Exists:"}));
+    EXPECT_NE(RowOf("Mnemonic Seed Is Encrypted And Saved To  spaced .enc"), -1);
+    EXPECT_EQ(Body(Plaintext(" spaced .enc")), kMnemonicBody);
+    EXPECT_EQ(ReadFileBytes("wallet.enc"), old);
+    EXPECT_EQ(ReadFileBytes("taken.enc"), old);
+
+    console.Clear();
+    Passwords(kPassword, kPassword);
+    NameAndNote("wallet", "my note");
+    Digit(2);
+    console.QueueEndOfInput();
+    AnyKey();
+    EXPECT_TRUE(Run());
+    EXPECT_NE(RowOf("Mnemonic Seed Is Encrypted And Saved To .enc"), -1);
+    EXPECT_EQ(Body(Plaintext(".enc")), kMnemonicBody);
+}
+
+TEST_F(ExistingFile, PlaintextExportsCanBeAppended) {
+    Program::allowUnencryptedExports = true;
+    WriteFileBytes("wallet.txt", old);
+    const auto plaintextTo = [&](const std::string& name) {
+        Digit(2);
+        console.QueueLine("OK");
+        NameAndNote(name, "my note");
+    };
+    plaintextTo("wallet");
+    Digit(5);
+    Digit(4);
+    EXPECT_TRUE(Run());
+    const std::vector<std::string> question = {"",
+                                               "File Already Exists:",
+                                               "1. Overwrite",
+                                               "2. New Name",
+                                               "3. Append To Existing",
+                                               "4. Cancel",
+                                               "Select Option:"};
+    const int first = RowOf("File Already Exists:") - 1;
+    EXPECT_EQ(console.Rows(first, first + 6), question);
+    EXPECT_EQ(console.Rows(first + 7, first + 12), std::vector<std::string>(question.begin() + 1, question.end()));
+    EXPECT_EQ(console.Row(first + 13), "Export Cancelled.");
+    EXPECT_EQ(ReadFileBytes("wallet.txt"), old);
+
+    console.Clear();
+    plaintextTo("wallet");
+    Digit(3);
+    AnyKey();
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(RowsFrom("Mnemonic Seed Saved To wallet.txt", 2),
+              (std::vector<std::string>{"Mnemonic Seed Saved To wallet.txt", "Press Any Key To Go Back..."}));
+    const std::string appended = ReadFileBytes("wallet.txt");
+    const std::string separator = "\n---- New Export ----\n\r\n" + std::string(94, '=') + "\r\n";
+    ASSERT_EQ(appended.substr(0, old.size() + separator.size()), old + separator);
+    const std::string block = appended.substr(old.size() + separator.size());
+    EXPECT_EQ(block.substr(0, 6), "Date: ");
+    EXPECT_EQ(Body(block), kMnemonicBody + "\r\n");
+}
+
+class FailedExport : public ExportDialogue {
+protected:
+    // The dialogue for an encrypted export to name, up to the key after its message.
+    void ExportTo(const std::string& name) {
+        Passwords(kPassword, kPassword);
+        NameAndNote(name, "my note");
+        AnyKey();
+    }
+
+    void ExpectFailureLines(const std::string& path, const std::string& reason) {
+        const std::string line = "Could Not Export File: Cannot create '" + path + "': " + reason;
+        const int row = RowOf(line);
+        ASSERT_NE(row, -1) << Dump();
+        EXPECT_EQ(console.Row(row - 1), "");
+        EXPECT_EQ(console.ForegroundAt(0, row), ConsoleColor::Red);
+        EXPECT_EQ(console.Row(row + 1), "Press Any Key To Go Back...");
+    }
+};
+
+TEST_F(FailedExport, AMissingOrReadOnlyFolderIsReportedAndTheMnemonicCanBeSavedElsewhere) {
+    std::filesystem::create_directory("locked");
+    ::chmod("locked", 0555);
+    ScopedFilePermissionChecks permissionChecks;
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    for (const Case& c : {Case{"missing/wallet", "No such file or directory"}, Case{"locked/wallet", "Permission denied"}}) {
+        console.Clear();
+        ExportTo(c.name);
+        EXPECT_TRUE(Run());
+        ExpectFailureLines(c.name + ".enc", c.reason);
+        EXPECT_EQ(RowOf("Mnemonic Seed Is Encrypted And Saved To " + c.name + ".enc"), -1);
+
+        console.Clear();
+        ExportTo("elsewhere");
+        EXPECT_TRUE(Run());
+        EXPECT_EQ(Body(Plaintext("elsewhere.enc")), kMnemonicBody);
+        std::filesystem::remove("elsewhere.enc");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty("locked"));
+}
+
+TEST_F(FailedExport, AFailedOverwriteKeepsTheOldFile) {
+    const std::string old(4000, 'o');
+    WriteFileBytes("wallet.enc", old);
+    Passwords(kPassword, kPassword);
+    NameAndNote("wallet", "my note");
+    Digit(1);
+    console.QueueText("Y");
+    AnyKey();
+    {
+        // Room for a few bytes only, as on a full disk: the new content cannot be written.
+        ScopedFileSizeLimit limit(64);
+        EXPECT_TRUE(Run());
+    }
+    const int row = RowOf("Could Not Export File: Cannot write 'wallet.enc': File too large");
+    ASSERT_NE(row, -1) << Dump();
+    EXPECT_EQ(console.ForegroundAt(0, row), ConsoleColor::Red);
+    EXPECT_EQ(ReadFileBytes("wallet.enc"), old);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"wallet.enc"});
+}
+
+}  // namespace

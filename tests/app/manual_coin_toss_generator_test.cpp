@@ -81,6 +81,8 @@ protected:
         console.QueueText(std::string(1, side));
         console.QueueKey(Key::D0 + lengthKey, static_cast<char32_t>(U'0' + lengthKey));
     }
+    // The options menu under the result; its "Main Menu" item returns.
+    void QueueOptionsMainMenu() { console.QueueKey(Key::D0 + 3, U'3'); }
     void QueueEscape() { console.QueueKey(Key::Escape, U'\x1b'); }
     void QueueBackspace() { console.QueueKey(Key::Backspace, U'\b'); }
     void RunUntilScriptEnds() {
@@ -202,6 +204,7 @@ TEST_F(ManualCoinToss, CompletesAndShowsTheMnemonicAtTheLayoutsRows) {
         const std::vector<std::string> words = Split(c.sentence);
         QueueStart(c.side, layout.lengthKey);
         console.QueueText(Tosses(c.entropy, c.side == 'H'));
+        QueueOptionsMainMenu();
         Program::StartManualCoinTossGenerator();
         EXPECT_EQ(console.PendingInput(), 0u) << "the last toss completes without a confirmation";
 
@@ -231,8 +234,7 @@ TEST_F(ManualCoinToss, CompletesAndShowsTheMnemonicAtTheLayoutsRows) {
         for (int row = lastRow + 1; row < layout.optionsRow; ++row) {
             EXPECT_EQ(console.Row(row), "") << "row " << row;
         }
-        EXPECT_EQ(console.GetCursorPosition().column, 0);
-        EXPECT_EQ(console.GetCursorPosition().row, layout.optionsRow);
+        EXPECT_EQ(console.Row(layout.optionsRow), "Mnemonic Seed Options");
         EXPECT_EQ(console.GetForegroundColor(), ConsoleColor::Default);
 
         // The last group is completed in green with the checksum bits and the last word.
@@ -253,6 +255,7 @@ TEST_F(ManualCoinToss, CompletesAndShowsTheMnemonicAtTheLayoutsRows) {
 TEST_F(ManualCoinToss, BitGroupsOfA12WordResult) {
     QueueStart('H', 1);
     console.QueueText(Tosses(std::vector<std::uint8_t>(16, 0x7f), true));
+    QueueOptionsMainMenu();
     Program::StartManualCoinTossGenerator();
     EXPECT_EQ(console.Rows(3, 7),
               (std::vector<std::string>{
@@ -274,6 +277,7 @@ TEST_F(ManualCoinToss, BitGroupsOfA12WordResult) {
 TEST_F(ManualCoinToss, AllTossesMappedToZeroGiveElevenAbandonAndAbout) {
     QueueStart('T', 1);
     console.QueueText(std::string(128, 'T'));
+    QueueOptionsMainMenu();
     Program::StartManualCoinTossGenerator();
     std::vector<std::string> expected(11, "abandon");
     expected.push_back("about");
@@ -346,6 +350,7 @@ TEST_F(ManualCoinToss, BackspaceUndoesTheLastToss) {
     // The undone toss is replaced, and the result uses only the tosses that stand.
     QueueStart('H', 1);
     console.QueueText(std::string(127, 'H') + "T");
+    QueueOptionsMainMenu();
     QueueBackspace();
     console.QueueText("H");
     Program::StartManualCoinTossGenerator();
@@ -364,6 +369,7 @@ TEST_F(ManualCoinToss, XStartsTheCaptureOver) {
     // The mapping and the length stay; 128 more tosses complete the mnemonic.
     QueueStart('H', 1);
     console.QueueText(std::string(50, 'T') + "x" + std::string(128, 'H'));
+    QueueOptionsMainMenu();
     Program::StartManualCoinTossGenerator();
     EXPECT_EQ(console.PendingInput(), 0u);
     EXPECT_EQ(Program::mnemonicWords.back(), "about");
@@ -429,7 +435,8 @@ TEST_F(ManualCoinToss, WaitsForAWideWindowBeforeShowingTheResult) {
         // A key while the window is still narrow asks again; once it is wide, the next key goes on.
         ResizingConsole resizing({{129, 40}, {131, 120}});
         Platform::ScopedConsole scopedResizing(resizing);
-        resizing.QueueText(keys + "qq");
+        // The options menu's "Main Menu" key ends the run.
+        resizing.QueueText(keys + "qq3");
         Program::StartManualCoinTossGenerator();
         EXPECT_EQ(resizing.PendingInput(), 0u);
         EXPECT_EQ(resizing.Row(8), "Mnemonic Seed Generated!");

@@ -1,0 +1,28 @@
+#include "platform/image/qr_reader.h"
+
+// Text results as UTF-8 std::string, the library's coming default.
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+
+#include "core/errors.h"
+
+namespace Platform {
+
+std::optional<std::string> ReadQrCode(std::span<const std::uint8_t> luminance, int width, int height) {
+    if (width <= 0 || height <= 0 ||
+        luminance.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        throw Program::ArgumentError("The luminance buffer does not match the image size.");
+    }
+    const ZXing::ImageView view(luminance.data(), width, height, ZXing::ImageFormat::Lum);
+    const ZXing::DecodeHints hints = ZXing::DecodeHints()
+                                         .setTryHarder(true)
+                                         .setFormats(ZXing::BarcodeFormat::QRCode)
+                                         .setBinarizer(ZXing::Binarizer::LocalAverage);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid()) {
+        return std::nullopt;
+    }
+    return result.text();
+}
+
+}  // namespace Platform

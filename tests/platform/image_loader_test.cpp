@@ -1,0 +1,162 @@
+#include "platform/image/image_loader.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "platform/image/luminance.h"
+#include "support/scratch_folder.h"
+#include "support/test_data.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void AppendBigEndian(Bytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+void AppendLittleEndian(Bytes& out, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
+void AppendPngChunk(Bytes& out, const std::string& type, const Bytes& data) {
+    AppendBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    Bytes body(type.begin(), type.end());
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    AppendBigEndian(out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+// Headers of each format that declare a size and hold no pixel data at all.
+Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    Bytes ihdr;
+    AppendBigEndian(ihdr, width);
+    AppendBigEndian(ihdr, height);
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    AppendPngChunk(png, "IHDR", ihdr);
+    AppendPngChunk(png, "IEND", {});
+    return png;
+}
+
+Bytes JpegHeader(std::uint32_t width, std::uint32_t height) {
+    Bytes jpeg = {0xff, 0xd8, 0xff, 0xc0, 0x00, 0x0b, 0x08};
+    jpeg.push_back(static_cast<std::uint8_t>(height >> 8));
+    jpeg.push_back(static_cast<std::uint8_t>(height));
+    jpeg.push_back(static_cast<std::uint8_t>(width >> 8));
+    jpeg.push_back(static_cast<std::uint8_t>(width));
+    jpeg.insert(jpeg.end(), {0x01, 0x01, 0x11, 0x00, 0xff, 0xd9});
+    return jpeg;
+}
+
+Bytes BmpHeader(std::uint32_t width, std::uint32_t height) {
+    Bytes bmp = {'B', 'M'};
+    AppendLittleEndian(bmp, 54, 4);
+    AppendLittleEndian(bmp, 0, 4);
+    AppendLittleEndian(bmp, 54, 4);
+    AppendLittleEndian(bmp, 40, 4);
+    AppendLittleEndian(bmp, width, 4);
+    AppendLittleEndian(bmp, height, 4);
+    AppendLittleEndian(bmp, 1, 2);
+    AppendLittleEndian(bmp, 24, 2);
+    for (int i = 0; i < 6; ++i) {
+        AppendLittleEndian(bmp, 0, 4);
+    }
+    return bmp;
+}
+
+Bytes GifHeader(std::uint32_t width, std::uint32_t height) {
+    Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
+    AppendLittleEndian(gif, width, 2);
+    AppendLittleEndian(gif, height, 2);
+    gif.insert(gif.end(), {0x00, 0x00, 0x00, 0x3b});
+    return gif;
+}
+
+TEST(ImageLoader, RefusesImagesAboveTheLimitByTheirHeaderAlone) {
+    struct Case {
+        const char* kind;
+        Bytes bytes;
+        const char* size;
+    };
+    const std::vector<Case> cases = {
+        {"PNG", PngHeader(10001, 10000), "10001 x 10000"},
+        {"JPEG", JpegHeader(20000, 6000), "20000 x 6000"},
+        {"BMP", BmpHeader(12000, 9000), "12000 x 9000"},
+        {"GIF", GifHeader(65535, 65535), "65535 x 65535"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        try {
+            Platform::DecodeImage(c.bytes, 100'000'000);
+            ADD_FAILURE() << "no error";
+        } catch (const Program::FormatError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.size), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("100000000"), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(ImageLoader, ImagesAtTheLimitReachTheDecoder) {
+    // 10000 x 10000 is allowed; this header has no pixel data, so the decoder itself refuses it.
+    try {
+        Platform::DecodeImage(PngHeader(10000, 10000), 100'000'000);
+        ADD_FAILURE() << "no error";
+    } catch (const Program::FormatError& error) {
+        EXPECT_EQ(std::string(error.what()).find("10000 x 10000"), std::string::npos) << error.what();
+    }
+}
+
+TEST(ImageLoader, DamagedAndForeignDataRaiseFormatErrors) {
+    const Bytes fixture = [] {
+        const std::string text = ReadFileBytes(TestData::Path("qr/plain_24.png"));
+        return Bytes(text.begin(), text.end());
+    }();
+    const std::vector<Bytes> damaged = {
+        {'B', 'M', 0, 0},
+        {},
+        {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'},
+        Bytes(fixture.begin(), fixture.begin() + static_cast<std::ptrdiff_t>(fixture.size() / 2)),
+    };
+    for (const Bytes& bytes : damaged) {
+        EXPECT_THROW(Platform::DecodeImage(bytes, 100'000'000), Program::FormatError) << bytes.size();
+    }
+    EXPECT_NO_THROW(Platform::DecodeImage(fixture, 100'000'000));
+}
+
+TEST(ImageLoader, MissingFileRaisesIoErrorWithTheReason) {
+    ScratchFolder folder;
+    try {
+        Platform::LoadImageFile(folder / "missing.png", 100'000'000);
+        ADD_FAILURE() << "no error";
+    } catch (const Program::IoError& error) {
+        EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(Platform::LoadImageFile(folder.Path().string(), 100'000'000), Program::IoError);
+}
+
+TEST(Luminance, WeighsChannelsAndBlendsTransparencyOntoWhite) {
+    Platform::RgbaImage image;
+    image.width = 6;
+    image.height = 1;
+    const Bytes pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                          255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 128};
+    image.pixels.reset(static_cast<std::uint8_t*>(std::malloc(pixels.size())));
+    std::copy(pixels.begin(), pixels.end(), image.pixels.get());
+
+    image.hasAlpha = false;
+    EXPECT_EQ(Platform::ComputeLuminance(image), (Bytes{76, 149, 28, 255, 0, 0}));
+    // Opaque pixels keep (almost) their value; transparent black reads as white, half as grey.
+    image.hasAlpha = true;
+    EXPECT_EQ(Platform::ComputeLuminance(image), (Bytes{75, 148, 27, 254, 254, 126}));
+}
+
+}  // namespace

@@ -235,6 +235,7 @@ TEST_F(ManualCoinToss, CompletesAndShowsTheMnemonicAtTheLayoutsRows) {
             EXPECT_EQ(console.Row(row), "") << "row " << row;
         }
         EXPECT_EQ(console.Row(layout.optionsRow), "Mnemonic Seed Options");
+        EXPECT_EQ(console.Row(layout.optionsRow + 7), "Select Option:");
         EXPECT_EQ(console.GetForegroundColor(), ConsoleColor::Default);
 
         // The last group is completed in green with the checksum bits and the last word.
@@ -349,12 +350,13 @@ TEST_F(ManualCoinToss, BackspaceUndoesTheLastToss) {
 
     // The undone toss is replaced, and the result uses only the tosses that stand.
     QueueStart('H', 1);
-    console.QueueText(std::string(127, 'H') + "T");
+    console.QueueText(std::string(126, 'H') + "T");
+    QueueBackspace();
+    console.QueueText("HT");
     QueueOptionsMainMenu();
     QueueBackspace();
-    console.QueueText("H");
     Program::StartManualCoinTossGenerator();
-    EXPECT_EQ(console.PendingInput(), 2u) << "the 128th toss completed before the Backspace";
+    EXPECT_EQ(console.PendingInput(), 1u) << "the 128th toss completed before the last Backspace";
     EXPECT_EQ(Program::mnemonicWords.back(), "actual") << "entropy 0...01";
 }
 

@@ -60,6 +60,12 @@ start_program() {
     send "clear; '$BINARY'" Enter
 }
 
+# Process id of the program running in this test's pane: the child of the pane's shell. Other
+# end-to-end tests run the same binary at the same time, so a search by name may find theirs.
+program_pid() {
+    pgrep -P "$(tmux -L "$SOCKET" display-message -p -t e2e '#{pane_pid}')"
+}
+
 # Once the program has ended: prints and checks its exit code.
 expect_exit_code() {
     wait_for '^[$]$'

@@ -46,7 +46,7 @@ expect_terminal_restored
 # A terminating signal puts the terminal back too.
 start_program
 expect_menu
-pid=$(pgrep -n -f "^$BINARY\$" || pgrep -n -x tavrolin)
+pid=$(program_pid)
 [ -n "$pid" ] || fail "cannot find the running program"
 kill -TERM "$pid"
 expect_exit_code 143

@@ -1,0 +1,67 @@
+// A saved export's text is outside input: a plaintext file can hold anything, and so can the
+// plaintext of a container sealed by someone else. The recognition and checksum tests, the
+// display's block reader and the display itself must take any bytes without crashing, and the
+// display must never place the cursor outside a screen buffer of any size.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/program_state.h"
+#include "exchange/export_text_lines.h"
+#include "exchange/exported_content_checks.h"
+#include "exchange/imported_content_display.h"
+#include "exchange/imported_export_blocks.h"
+#include "platform/console/buffered_console.h"
+#include "platform/text/unicode.h"
+
+namespace {
+
+// A console of a chosen size whose every key read is Enter.
+class FuzzConsole : public Platform::BufferedConsole {
+public:
+    using BufferedConsole::BufferedConsole;
+    bool KeyAvailable() override { return true; }
+
+protected:
+    std::optional<Platform::KeyInfo> NextKey() override { return Platform::KeyInfo{Platform::Key::Enter, U'\r'}; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool initialized = (Program::Initialize(), true);
+    (void)initialized;
+    if (size < 2) {
+        return 0;
+    }
+    // The first two bytes choose the screen buffer: 1 to 128 columns, 1 to 64 rows.
+    const int width = 1 + data[0] % 128;
+    const int height = 1 + data[1] % 64;
+    const std::span<const std::uint8_t> bytes(data + 2, size - 2);
+
+    const std::string text = Program::DecodeExportText(bytes);
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text != Platform::EncodeUtf8(Platform::DecodeUtf8(raw))) {
+        std::abort();  // decoding in slices must equal decoding the whole
+    }
+
+    Program::LooksLikeExportedContent(text);
+    Program::ValidateExportedMnemonicChecksums(text);
+
+    Program::ImportedBlockReader reader(text);
+    while (const std::optional<Program::ImportedExportBlock> block = reader.Next()) {
+        for (const std::uint16_t index : block->wordIndexes) {
+            if (index >= Program::bip39Words.size()) {
+                std::abort();
+            }
+        }
+    }
+
+    FuzzConsole console(width, height, height);
+    Platform::ScopedConsole scoped(console);
+    Program::DisplayImportedContent(text);
+    return 0;
+}

@@ -1,0 +1,96 @@
+#include "exchange/export_text_lines.h"
+
+#include <algorithm>
+
+#include "platform/text/unicode.h"
+
+namespace Program {
+
+namespace {
+
+bool IsContinuationByte(std::uint8_t byte) { return byte >= 0x80 && byte <= 0xBF; }
+
+// A cut before this byte leaves decoding unchanged: either the byte cannot continue a sequence,
+// so the decoder starts afresh there anyway, or three continuation bytes precede it, so no
+// sequence begun earlier (at most four bytes long) reaches it.
+bool IsNeutralCut(std::span<const std::uint8_t> bytes, std::size_t at) {
+    if (!IsContinuationByte(bytes[at])) {
+        return true;
+    }
+    return at >= 3 && IsContinuationByte(bytes[at - 1]) && IsContinuationByte(bytes[at - 2]) &&
+           IsContinuationByte(bytes[at - 3]);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+std::string DecodeExportText(std::span<const std::uint8_t> bytes) {
+    // Decoded in slices so that a large file needs no code-point copy of its whole length.
+    constexpr std::size_t kSlice = 1 << 16;
+    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string text;
+    text.reserve(bytes.size());
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = std::min(bytes.size(), start + kSlice);
+        while (end < bytes.size() && !IsNeutralCut(bytes, end)) {
+            ++end;
+        }
+        text += Platform::EncodeUtf8(Platform::DecodeUtf8(all.substr(start, end - start)));
+        start = end;
+    }
+    return text;
+}
+
+std::optional<std::string_view> ExportTextLines::Next() {
+    if (done_) {
+        return std::nullopt;
+    }
+    const std::size_t end = rest_.find('\n');
+    if (end == std::string_view::npos) {
+        done_ = true;
+        return rest_;
+    }
+    std::string_view line = rest_.substr(0, end);
+    rest_.remove_prefix(end + 1);
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+std::vector<std::string_view> SplitAtSpaces(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        if (end > start) {
+            pieces.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return pieces;
+}
+
+ExportLineKind ClassifyExportLine(std::string_view trimmed) {
+    if (StartsWith(trimmed, "Date:")) return ExportLineKind::DateLine;
+    if (StartsWith(trimmed, "Note:")) return ExportLineKind::NoteLine;
+    if (trimmed == "Mnemonic Seed") return ExportLineKind::MnemonicHeading;
+    if (trimmed == "Passphrase") return ExportLineKind::PassphraseHeading;
+    if (trimmed == "BIP39 Seed") return ExportLineKind::Bip39SeedHeading;
+    if (trimmed == "BIP32 Root Key") return ExportLineKind::Bip32RootKeyHeading;
+    if (StartsWith(trimmed, "---- New Export")) return ExportLineKind::NewExportMarker;
+    if (trimmed.empty()) return ExportLineKind::Empty;
+    if (std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c == '='; })) {
+        return ExportLineKind::SeparatorRow;
+    }
+    return ExportLineKind::Other;
+}
+
+}  // namespace Program

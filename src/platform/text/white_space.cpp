@@ -1,0 +1,52 @@
+#include "platform/text/white_space.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/text/unicode.h"
+
+namespace Platform {
+
+namespace {
+
+bool IsContinuationByte(char byte) {
+    const auto value = static_cast<std::uint8_t>(byte);
+    return value >= 0x80 && value <= 0xBF;
+}
+
+// The one code point that the bytes encode; U+FFFD when they are not exactly one.
+char32_t DecodeOne(std::string_view bytes) {
+    const std::u32string decoded = DecodeUtf8(bytes);
+    return decoded.size() == 1 ? decoded.front() : 0xFFFD;
+}
+
+}  // namespace
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+    while (!text.empty()) {
+        const auto lead = static_cast<std::uint8_t>(text.front());
+        const std::size_t length = std::min<std::size_t>(lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1,
+                                                         text.size());
+        if (!IsWhiteSpace(DecodeOne(text.substr(0, length)))) {
+            break;
+        }
+        text.remove_prefix(length);
+    }
+    while (!text.empty()) {
+        // Back to the start of the last code point: at most three continuation bytes precede it.
+        std::size_t begin = text.size() - 1;
+        while (begin > 0 && text.size() - begin < 4 && IsContinuationByte(text[begin])) {
+            --begin;
+        }
+        if (!IsWhiteSpace(DecodeOne(text.substr(begin)))) {
+            break;
+        }
+        text.remove_suffix(text.size() - begin);
+    }
+    return text;
+}
+
+bool IsBlank(std::string_view text) { return TrimWhiteSpace(text).empty(); }
+
+}  // namespace Platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace Platform {
+
+// The text without Unicode white space (the White_Space property) at either end. Bytes that are
+// not valid UTF-8 count as other characters.
+std::string_view TrimWhiteSpace(std::string_view text);
+
+// True for an empty text and for one of Unicode white space only.
+bool IsBlank(std::string_view text);
+
+}  // namespace Platform

@@ -1,0 +1,58 @@
+#include "exchange/export_text_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/text/unicode.h"
+
+namespace {
+
+std::vector<std::string> Lines(std::string_view text) {
+    std::vector<std::string> lines;
+    Program::ExportTextLines reader(text);
+    while (const auto line = reader.Next()) {
+        lines.emplace_back(*line);
+    }
+    return lines;
+}
+
+TEST(ExportTextLines, SplitAtCrLfAndLfOnly) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Lines(""), V{""});
+    EXPECT_EQ(Lines("a"), V{"a"});
+    EXPECT_EQ(Lines("a\r\nb\nc"), (V{"a", "b", "c"}));
+    EXPECT_EQ(Lines("a\r\n"), (V{"a", ""})) << "a final line break leaves an empty line";
+    EXPECT_EQ(Lines("a\r\n\r\n\nb"), (V{"a", "", "", "b"}));
+    EXPECT_EQ(Lines("a\rb\r"), V{"a\rb\r"}) << "a lone CR does not split";
+    EXPECT_EQ(Lines("a\r\r\nb"), (V{"a\r", "b"}));
+    EXPECT_EQ(Lines("\n---- New Export ----\n\r\n"), (V{"", "---- New Export ----", "", ""}));
+}
+
+TEST(DecodeExportText, ReplacesIllFormedBytesAsAWholeTextDecodingWould) {
+    EXPECT_EQ(Program::DecodeExportText({}), "");
+    const std::string sample = "\xEF\xBB\xBF" "Date: \xC3\xA9\xFF\xE2\x82 x\xF0\x9F\x98\x80";
+    EXPECT_EQ(Program::DecodeExportText({reinterpret_cast<const std::uint8_t*>(sample.data()), sample.size()}),
+              "\xEF\xBB\xBF" "Date: \xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD x\xF0\x9F\x98\x80");
+
+    // Large texts are decoded in slices; every cut must leave the result as one decoding gives it,
+    // with sequences, broken sequences and runs of continuation bytes across the cuts.
+    std::mt19937 random(7);
+    const std::uint8_t pieces[][4] = {{0xE2, 0x82, 0xAC, 0}, {0xF0, 0x9F, 0x98, 0x80}, {0x80, 0x80, 0x80, 0x80},
+                                      {0xF0, 0x9F, 0x98, 'a'}, {0xC3, 0, 0, 0}, {'a', 0xBF, 0xBF, 0}};
+    std::vector<std::uint8_t> bytes;
+    while (bytes.size() < 300000) {
+        const auto& piece = pieces[random() % std::size(pieces)];
+        for (std::uint8_t b : piece) {
+            if (b != 0) {
+                bytes.push_back(b);
+            }
+        }
+    }
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    EXPECT_EQ(Program::DecodeExportText(bytes), Platform::EncodeUtf8(Platform::DecodeUtf8(raw)));
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include "exchange/imported_content_display.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/program_state.h"
+#include "support/export_text_fixture.h"
+#include "support/test_console.h"
+
+namespace {
+
+using namespace ExportTextFixture;
+using Platform::ConsoleColor;
+
+const std::string kSeed(128, 'c');
+const std::string kRootKey = "xprv9s21ZrQH143K3GJpoapnV8SFfukcVBSfeCficPSGfubmSFDxo1kuHnLisriDvSnRRuL2Qrg5ggqHKNVpxR86QEC8w35uxmGoggxtQTPvfUu";
+const std::string kClosing = "Press any key to return to menu...";
+
+class DisplayImportedContent : public testing::Test {
+protected:
+    void SetUp() override { Program::Initialize(); }
+
+    // Shows the text and presses a key at the closing line.
+    void Show(const std::string& text) {
+        console.QueueKey(Platform::Key::Enter, U'\r');
+        Program::DisplayImportedContent(text);
+        EXPECT_EQ(console.PendingInput(), 0u);
+    }
+
+    std::string FullExport() {
+        Export e;
+        e.note = "cold storage";
+        e.words = kValid24;
+        e.seed = kSeed;
+        e.rootKey = kRootKey;
+        return Text(e);
+    }
+
+    // Wide enough for a seed's 128 digits on one row.
+    TestConsole console{140, 30};
+    Platform::ScopedConsole scoped{console};
+};
+
+TEST_F(DisplayImportedContent, LaysOutOneBlockRowByRow) {
+    console.WriteLine("left over from the path prompt");
+    Show(FullExport());
+    const std::vector<std::string> expected = Concat({
+        {"Date: 03/14/2024 09:26:53", "Note: cold storage", "", "Mnemonic Seed", ""},
+        GridRows(kValid24),
+        {"", "BIP39 Seed", kSeed, "", "BIP32 Root Key", kRootKey, "", "", kClosing, ""},
+    });
+    EXPECT_EQ(console.Rows(0, 18), expected);
+    EXPECT_EQ(console.GetCursorPosition().row, 18) << "the closing line ends with a line break";
+
+    EXPECT_EQ(console.ForegroundAt(0, 0), ConsoleColor::Yellow);
+    EXPECT_EQ(console.ForegroundAt(0, 1), ConsoleColor::Yellow);
+    EXPECT_EQ(console.ForegroundAt(0, 3), ConsoleColor::Cyan);
+    EXPECT_EQ(console.ForegroundAt(0, 10), ConsoleColor::Cyan);
+    EXPECT_EQ(console.ForegroundAt(0, 11), ConsoleColor::Default);
+    EXPECT_EQ(console.ForegroundAt(0, 13), ConsoleColor::Cyan);
+    EXPECT_EQ(console.ForegroundAt(0, 17), ConsoleColor::Default);
+    for (int column : {0, 16, 32, 48, 64}) {
+        EXPECT_EQ(console.ForegroundAt(column + 4, 8), ConsoleColor::Default) << column;
+    }
+    for (int column = 80; column < 92; ++column) {
+        EXPECT_EQ(console.ForegroundAt(column, 8), ConsoleColor::Green) << "word 24, column " << column;
+    }
+    EXPECT_EQ(console.ForegroundAt(92, 8), ConsoleColor::Default) << "the cell's padding is not written";
+    EXPECT_EQ(console.GetForegroundColor(), ConsoleColor::Default);
+}
+
+TEST_F(DisplayImportedContent, SeparatesBlocksWithDashesAndSkipsLinesBeforeTheFirst) {
+    Export second;
+    second.words = kValid12;
+    second.passphrase = "  spaced passphrase ";
+    Show("lines before the first export\r\nare not shown\r\n" + Appended(FullExport(), Text(second)));
+    EXPECT_EQ(console.Row(0), "Date: 03/14/2024 09:26:53");
+    EXPECT_EQ(console.Row(15), "");
+    EXPECT_EQ(console.Row(16), std::string(91, '-'));
+    const std::vector<std::string> expected = Concat({
+        {"", "Date: 03/14/2024 09:26:53", "Note:", "", "Mnemonic Seed", ""},
+        GridRows(kValid12),
+        {"", "Passphrase", "  spaced passphrase", "", "", kClosing},
+    });
+    EXPECT_EQ(console.Rows(17, 30), expected) << "the marker and '=' lines are not shown";
+    EXPECT_EQ(console.ForegroundAt(0, 26), ConsoleColor::Cyan);
+    EXPECT_EQ(console.ForegroundAt(2, 27), ConsoleColor::Default);
+}
+
+TEST_F(DisplayImportedContent, WithoutALeadingDateLineTheWholeTextIsOneBlock) {
+    Show("first line\r\n   Date: indented\r\nNote: n\r\nMnemonic Seed\r\n" + WordRows(kValid12));
+    const std::vector<std::string> expected = Concat({
+        {"   Date: indented", "Note: n", "", "Mnemonic Seed", ""},
+        GridRows(kValid12),
+        {"", "", kClosing},
+    });
+    EXPECT_EQ(console.Rows(0, 9), expected);
+    EXPECT_EQ(console.ForegroundAt(3, 0), ConsoleColor::Yellow);
+}
+
+TEST_F(DisplayImportedContent, AByteOrderMarkHidesTheFirstDateLine) {
+    const std::string bom = "\xEF\xBB\xBF";
+    Show(bom + MnemonicExport(kValid12));
+    EXPECT_EQ(console.Rows(0, 3), (std::vector<std::string>{"Note:", "", "Mnemonic Seed", ""}))
+        << "a single block shows no date line";
+
+    console.Clear();
+    Export later;
+    later.date = "12/31/2030 23:59:59";
+    later.seed = kSeed;
+    Show(bom + Appended(MnemonicExport(kValid12), Text(later)));
+    EXPECT_EQ(console.Rows(0, 7), (std::vector<std::string>{"Date: 12/31/2030 23:59:59", "Note:", "", "BIP39 Seed",
+                                                             kSeed, "", "", kClosing}))
+        << "the first export belongs to no block once a later one exists";
+}
+
+TEST_F(DisplayImportedContent, ReadsWordsLeniently) {
+    const std::string header = "Date: d\r\nNote: n\r\n\r\n";
+    Show(header + "Mnemonic Seed\r\n\r\n 1. ABANDON  2. Zoo  3. bitcoin 4. ability\r\n\r\n"
+                  "Passphrase\r\nfirst\r\nsecond\r\n"
+                  "Mnemonic Seed\r\nabout. 7x. able\r\n");
+    EXPECT_EQ(console.Rows(3, 9), (std::vector<std::string>{"Mnemonic Seed", "",
+                                                            GridRows({"abandon", "zoo", "ability", "able"})[0], "",
+                                                            "Passphrase", "first", ""}))
+        << "lower case, unknown words left out and numbers closed up, two sections in one grid, "
+           "the second value line ignored";
+    EXPECT_EQ(console.ForegroundAt(48, 5), ConsoleColor::Green);
+    EXPECT_EQ(console.ForegroundAt(32, 5), ConsoleColor::Default);
+}
+
+TEST_F(DisplayImportedContent, ThirteenWordsFillThreeRows) {
+    Show(MnemonicExport(Repeat("abandon", 13, "zoo")));
+    const std::vector<std::string> grid = GridRows(Repeat("abandon", 13, "zoo"));
+    EXPECT_EQ(console.Rows(5, 10), (std::vector<std::string>{grid[0], grid[1], "13. zoo", "", "", kClosing}));
+    EXPECT_EQ(console.ForegroundAt(0, 7), ConsoleColor::Green);
+    EXPECT_EQ(console.ForegroundAt(80, 6), ConsoleColor::Default);
+}
+
+TEST_F(DisplayImportedContent, BlocksWithoutFieldsGetTheRedLine) {
+    Show("Date: only\r\nNote: header\r\n\r\nPassphrase\r\n     \r\n\r\nMnemonic Seed\r\nqqq www\r\n");
+    EXPECT_EQ(console.Rows(0, 6), (std::vector<std::string>{"Date: only", "Note: header", "",
+                                                            "No supported exported fields were found in this block.",
+                                                            "", "", kClosing}));
+    EXPECT_EQ(console.ForegroundAt(0, 3), ConsoleColor::Red);
+}
+
+TEST_F(DisplayImportedContent, SeparatorLinesEndASectionAndBlankLinesDoNot) {
+    Show("Date: d\r\nNote: n\r\nMnemonic Seed\r\n 1. abandon\r\n\r\n 2. about\r\n=====\r\n 3. zoo\r\n"
+         "BIP39 Seed\r\n\r\n\r\n  seed value  \r\n---- New Export ----\r\nignored\r\n");
+    EXPECT_EQ(console.Rows(3, 11), (std::vector<std::string>{"Mnemonic Seed", "", GridRows({"abandon", "about"})[0],
+                                                             "", "BIP39 Seed", "seed value", "", "", kClosing}));
+}
+
+TEST_F(DisplayImportedContent, StopsDrawingBlocksWhereTheBufferEnds) {
+    TestConsole small(120, 30, 40);
+    Platform::ScopedConsole scopedSmall(small);
+    small.QueueKey(Platform::Key::Enter, U'\r');
+    // A block of a 24-word mnemonic takes 10 rows and 2 more for the dashes after it: three blocks
+    // fit in 40 rows with the closing line (rows 0 to 37), a fourth would reach row 49.
+    std::string text = MnemonicExport(kValid24);
+    for (int i = 0; i < 4; ++i) {
+        text = Appended(text, MnemonicExport(kValid24));
+    }
+    Program::DisplayImportedContent(text);
+    for (int row : {0, 12, 24}) {
+        EXPECT_EQ(small.Row(row), "Date: 03/14/2024 09:26:53") << row;
+        EXPECT_EQ(small.Row(row + 10), std::string(91, '-')) << row;
+    }
+    EXPECT_EQ(small.Rows(35, 39), (std::vector<std::string>{"", "", kClosing, "", ""}));
+    EXPECT_EQ(small.PendingInput(), 0u);
+}
+
+TEST_F(DisplayImportedContent, ABlockTallerThanTheBufferIsNotDrawn) {
+    TestConsole small(120, 30, 11);
+    Platform::ScopedConsole scopedSmall(small);
+    small.QueueKey(Platform::Key::Enter, U'\r');
+    Program::DisplayImportedContent(MnemonicExport(kValid24));
+    EXPECT_EQ(small.Rows(0, 2), (std::vector<std::string>{"", kClosing, ""}));
+}
+
+TEST_F(DisplayImportedContent, ANarrowBufferGetsFewerWordsARow) {
+    // Six whole cells a row need 92 columns. Narrower, the sixth would start outside the buffer
+    // (below 81 columns) or wrap under the next row's first cell, hidden: five a row instead.
+    for (int width : {80, 91}) {
+        console.Resize(width, 30);
+        Show(MnemonicExport(kValid24));
+        EXPECT_EQ(console.Row(5), " 1. abandon      2. abandon      3. abandon      4. abandon      5. abandon");
+        EXPECT_EQ(console.Row(6), " 6. abandon      7. abandon      8. abandon      9. abandon     10. abandon");
+        EXPECT_EQ(console.Row(9), "21. abandon     22. abandon     23. abandon     24. art");
+        EXPECT_EQ(console.Rows(10, 12), (std::vector<std::string>{"", "", kClosing}));
+        EXPECT_EQ(console.ForegroundAt(48, 9), ConsoleColor::Green);
+    }
+    console.Resize(92, 30);
+    Show(MnemonicExport(kValid24));
+    EXPECT_EQ(console.Rows(5, 11), Concat({GridRows(kValid24), {"", "", kClosing}}));
+}
+
+}  // namespace

@@ -62,8 +62,10 @@ TEST_F(MainMenu, ScreensReturnToAFreshMenu) {
     for (int choice = 1; choice <= 4; ++choice) {
         for (int key : {Key::D0 + choice, Key::NumPad0 + choice}) {
             console.QueueKey(key, static_cast<char32_t>(U'0' + choice));
-            if (choice == 3 || choice == 4) {
-                console.QueueKey(Key::Escape, U'\x1b');  // leaves the verification or the settings
+            if (choice == 2) {
+                console.QueueLine("");  // a blank path leaves the import menu
+            } else {
+                console.QueueKey(Key::Escape, U'\x1b');  // leaves the generation menu, verification or settings
             }
         }
     }

@@ -1,0 +1,129 @@
+#include "exchange/saved_export_import.h"
+
+#include <string_view>
+
+#include "core/errors.h"
+#include "exchange/encrypted_container.h"
+#include "exchange/export_text_lines.h"
+#include "exchange/exported_content_checks.h"
+#include "exchange/import_file.h"
+#include "exchange/imported_content_display.h"
+#include "exchange/password_entry.h"
+#include "platform/console/console.h"
+#include "platform/crypto/secure_bytes.h"
+#include "platform/text/unicode.h"
+#include "ui/colored_write.h"
+
+namespace Program {
+
+namespace {
+
+using Platform::ConsoleColor;
+
+constexpr std::string_view kReturnPrompt = "Press Any Key To Return To Menu...";
+
+void WaitForReturnKey() {
+    Platform::Console& console = Platform::CurrentConsole();
+    console.WriteLine(kReturnPrompt);
+    console.ReadKey();
+}
+
+// The password for one attempt, wiped when the attempt is over.
+class AttemptPassword {
+public:
+    explicit AttemptPassword(std::string text) : text_(std::move(text)) {}
+    ~AttemptPassword() { Platform::SecureWipe(text_); }
+    AttemptPassword(const AttemptPassword&) = delete;
+    AttemptPassword& operator=(const AttemptPassword&) = delete;
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+bool MentionsChecksum(std::string_view message) {
+    return Platform::ToLowerInvariant(message).find("checksum") != std::string::npos;
+}
+
+// Asks at the retry prompt; true for Enter (try again), false for Escape (go back).
+bool AskToRetry() {
+    Platform::Console& console = Platform::CurrentConsole();
+    console.Write("Press Enter To Try Again, Or ESC To Go Back: ");
+    for (;;) {
+        const int key = console.ReadKey().key;
+        if (key == Platform::Key::Enter || key == Platform::Key::Escape) {
+            console.WriteLine();
+            return key == Platform::Key::Enter;
+        }
+    }
+}
+
+void ImportPlaintextExport(const Platform::SecureBytes& fileBytes) {
+    const std::string text = DecodeExportText(fileBytes);
+    if (LooksLikeExportedContent(text)) {
+        DisplayImportedContent(text);
+        return;
+    }
+    WriteLineColored("Unsupported File Format. Only TVRARG02 Argon2id + AES-GCM encrypted exports or recognized "
+                     "plaintext exports are supported.",
+                     ConsoleColor::Red);
+    WaitForReturnKey();
+}
+
+void ImportEncryptedExport(const Platform::SecureBytes& fileBytes) {
+    Platform::Console& console = Platform::CurrentConsole();
+    for (;;) {
+        console.Write("Enter password: ");
+        const AttemptPassword password(ReadPassword());
+        if (password.text().empty()) {
+            WriteLineColored("Password Cannot Be Empty. Please Try Again.", ConsoleColor::Red);
+            continue;
+        }
+        Platform::SecureBytes plaintext;
+        try {
+            plaintext = DecryptArgon2AesGcm(fileBytes, password.text());
+            const std::string text = DecodeExportText(plaintext);
+            if (!LooksLikeExportedContent(text)) {
+                throw CryptographicError("Decrypted file does not contain a supported export.");
+            }
+            if (!ValidateExportedMnemonicChecksums(text)) {
+                throw CryptographicError("Decrypted file contains an invalid BIP-39 mnemonic checksum.");
+            }
+            DisplayImportedContent(text);
+            return;
+        } catch (const CryptographicError& error) {
+            // Nothing of a refused content stays in memory while the user decides.
+            plaintext.Wipe();
+            console.SetForegroundColor(ConsoleColor::Red);
+            if (MentionsChecksum(error.what())) {
+                console.WriteLine("Decrypted File Contains An Invalid BIP-39 Mnemonic Checksum.");
+                console.ResetColor();
+                WaitForReturnKey();
+                return;
+            }
+            console.WriteLine("Wrong Password Or Damaged Encrypted File.");
+            console.ResetColor();
+        }
+        if (!AskToRetry()) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void ImportSavedFile(const std::string& path) {
+    try {
+        const Platform::SecureBytes fileBytes = ReadImportFile(path);
+        if (HasEncryptedFileMagic(fileBytes)) {
+            ImportEncryptedExport(fileBytes);
+        } else {
+            ImportPlaintextExport(fileBytes);
+        }
+    } catch (const IoError& error) {
+        WriteLineColored(std::string("Could Not Read File: ") + error.what(), ConsoleColor::Red);
+        WaitForReturnKey();
+    }
+}
+
+}  // namespace Program

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,13 @@ std::vector<std::string> BlockRows(const Vector& v, const std::string& note, con
     return rows;
 }
 
+std::string Describe(std::size_t length, const ExportContent& c) {
+    std::ostringstream text;
+    text << length << " words, sections " << c.includeMnemonic << c.includePassphrase << c.includeBip39Seed
+         << c.includeRootKey;
+    return text.str();
+}
+
 class ExportImportRoundTrip : public testing::Test {
 protected:
     void SetUp() override {
@@ -125,6 +133,37 @@ protected:
     Platform::ScopedConsole scoped{console};
 };
 
+TEST_F(ExportImportRoundTrip, EveryLengthAndSectionCombinationShowsWhatWasSaved) {
+    const std::vector<Vector> vectors = {FirstVectorOfLength(12), FirstVectorOfLength(18), FirstVectorOfLength(24)};
+    Program::bip39Passphrase = "TREZOR";
+    int encryptedCount = 0;
+    for (int sections = 1; sections < 16; ++sections) {
+        const ExportContent content{(sections & 1) != 0, (sections & 2) != 0, (sections & 4) != 0,
+                                    (sections & 8) != 0};
+        for (std::size_t v = 0; v < vectors.size(); ++v) {
+            SetMnemonic(vectors[v]);
+            const std::vector<std::string> expected =
+                Concat({BlockRows(vectors[v], "round trip", "TREZOR", content), {"", kClosing}});
+            const std::string plain = folder / ("plain" + std::to_string(sections) + "_" + std::to_string(v) + ".txt");
+            Program::WriteMnemonic(plain, false, std::nullopt, "round trip", content, false, kWritten);
+            EXPECT_EQ(Import(plain, std::nullopt, static_cast<int>(expected.size())), expected)
+                << "plaintext, " << Describe(vectors[v].words.size(), content);
+
+            // Each combination is also sealed once, at one of the lengths in turn (every opening
+            // costs a full key derivation).
+            if (static_cast<std::size_t>(sections) % vectors.size() == v) {
+                const std::string sealed = folder / ("sealed" + std::to_string(sections) + ".enc");
+                Program::WriteMnemonic(sealed, true, kPassword, "round trip", content, false, kWritten);
+                console.Clear();
+                EXPECT_EQ(Import(sealed, kPassword, static_cast<int>(expected.size())), expected)
+                    << "encrypted, " << Describe(vectors[v].words.size(), content);
+                ++encryptedCount;
+            }
+        }
+    }
+    EXPECT_EQ(encryptedCount, 15);
+}
+
 TEST_F(ExportImportRoundTrip, AChosenPassphraseSectionWithoutAPassphraseIsLeftOut) {
     const Vector v = FirstVectorOfLength(12);
     SetMnemonic(v);
@@ -133,6 +172,39 @@ TEST_F(ExportImportRoundTrip, AChosenPassphraseSectionWithoutAPassphraseIsLeftOu
     const std::string path = folder / "no-passphrase.txt";
     Program::WriteMnemonic(path, false, std::nullopt, "", content, false, kWritten);
     const std::vector<std::string> expected = Concat({BlockRows(v, "", "", content), {"", kClosing}});
+    EXPECT_EQ(Import(path, std::nullopt, static_cast<int>(expected.size())), expected);
+}
+
+TEST_F(ExportImportRoundTrip, AppendedExportsShowAsBlocksInFileOrder) {
+    const Vector v12 = FirstVectorOfLength(12);
+    const Vector v18 = FirstVectorOfLength(18);
+    const Vector v24 = FirstVectorOfLength(24);
+    Program::bip39Passphrase = "TREZOR";
+    const std::string path = folder / "appended.txt";
+    const std::string marker = "\n---- New Export ----\n";
+    struct Step {
+        const Vector* vector;
+        ExportContent content;
+        std::string note;
+    };
+    const Step steps[] = {
+        {&v12, {true, false, false, false}, "first"},
+        {&v24, {true, true, true, true}, "second"},
+        {&v18, {false, false, true, false}, "third"},
+    };
+    std::vector<std::string> expected;
+    for (const Step& step : steps) {
+        SetMnemonic(*step.vector);
+        const bool append = !expected.empty();
+        if (append) {
+            // The export dialogue writes the marker line before it appends.
+            Program::AppendToExportFile(path, {reinterpret_cast<const std::uint8_t*>(marker.data()), marker.size()});
+            expected = Concat({expected, {std::string(91, '-'), ""}});
+        }
+        Program::WriteMnemonic(path, false, std::nullopt, step.note, step.content, append, kWritten);
+        expected = Concat({expected, BlockRows(*step.vector, step.note, "TREZOR", step.content)});
+    }
+    expected = Concat({expected, {"", kClosing}});
     EXPECT_EQ(Import(path, std::nullopt, static_cast<int>(expected.size())), expected);
 }
 

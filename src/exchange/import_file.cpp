@@ -49,7 +49,8 @@ std::size_t ReadSome(int fd, std::span<std::uint8_t> buffer) {
 }  // namespace
 
 Platform::SecureBytes ReadImportFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so a named pipe cannot hold the program until someone writes to it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         RaiseSystemError(errno);
     }
@@ -58,12 +59,16 @@ Platform::SecureBytes ReadImportFile(const std::string& path) {
     if (::fstat(file.get(), &info) != 0) {
         RaiseSystemError(errno);
     }
+    // Exports and images are regular files; a pipe or a device could feed endless input.
+    if (!S_ISREG(info.st_mode)) {
+        throw IoError("Not a regular file.");
+    }
 
-    // A regular file is read into a buffer of its size; devices and pipes, whose size is not
-    // known, grow the buffer chunk by chunk. Either way the limit holds for what is actually read,
-    // so a file that grows meanwhile or an endless device cannot exhaust memory.
+    // The file is read into a buffer of its size, then on to its end, since files such as those
+    // of /proc report no size. The limit holds for what is actually read, so a file that grows
+    // meanwhile cannot exhaust memory.
     Platform::SecureBytes content;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (info.st_size > 0) {
         if (static_cast<std::uint64_t>(info.st_size) >= kMaxImportFileSize) {
             throw IoError(kTooLargeMessage);
         }

@@ -50,7 +50,7 @@ TEST(ReadImportFile, ReadsWholeFilesOfAnySize) {
 TEST(ReadImportFile, FailuresCarryTheSystemsReason) {
     ScratchFolder dir;
     EXPECT_EQ(ReadError((dir.Path() / "missing").string()), "No such file or directory");
-    EXPECT_EQ(ReadError(dir.Path().string()), "Is a directory");
+    EXPECT_EQ(ReadError(dir.Path().string()), "Not a regular file.");
     // The kernel refuses to read this process's memory at address 0, whoever the user is.
     EXPECT_EQ(ReadError("/proc/self/mem"), "Input/output error");
 }

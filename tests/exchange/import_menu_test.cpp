@@ -1,5 +1,6 @@
 #include "exchange/import_menu.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,15 @@ TEST_F(ImportMenu, FailedReadsShowTheSystemsReason) {
     EXPECT_EQ(console.Rows(5, 6), (std::vector<std::string>{"Could Not Read File: Input/output error", kFooter}));
     EXPECT_EQ(console.ForegroundAt(0, 5), ConsoleColor::Red);
     EXPECT_EQ(console.ForegroundAt(25, 5), ConsoleColor::Red);
+
+    // A named pipe with no writer and a device of endless bytes are refused at once.
+    const std::string pipe = (dir.Path() / "pipe.enc").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+        Run(path, 1);
+        EXPECT_EQ(console.Rows(5, 6), (std::vector<std::string>{"Could Not Read File: Not a regular file.", kFooter}))
+            << path;
+    }
 
     const std::string huge = Write("huge.enc", "");
     ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(Program::kMaxImportFileSize)), 0);

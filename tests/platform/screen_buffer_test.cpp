@@ -164,3 +164,23 @@ TEST(ScreenBuffer, ResizeKeepsTextAndTheCursorInTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenBuffer, ScrollingManyTimesKeepsTheRowsInOrder) {
+    ScreenBuffer buffer(4, 2, 3);
+    for (int line = 0; line < 10; ++line) {
+        buffer.Write(std::u32string(1, static_cast<char32_t>(U'0' + line)) + U"\n");
+    }
+    EXPECT_EQ(RowText(buffer, 0), "8   ");
+    EXPECT_EQ(RowText(buffer, 1), "9   ");
+    EXPECT_EQ(RowText(buffer, 2), "    ");
+    buffer.Resize(3, 2);
+    EXPECT_EQ(RowText(buffer, 0), "8  ");
+    EXPECT_EQ(RowText(buffer, 1), "9  ");
+    buffer.Clear();
+    buffer.Write(U"ab");
+    EXPECT_EQ(RowText(buffer, 0), "ab ");
+}
+
+}  // namespace

@@ -32,6 +32,7 @@ void ScreenBuffer::ResetColors() {
 
 void ScreenBuffer::Clear() {
     std::fill(cells_.begin(), cells_.end(), Cell{U' ', foreground_, background_});
+    firstRow_ = 0;
     cursor_ = {0, 0};
     windowTop_ = 0;
     ++version_;
@@ -86,8 +87,9 @@ void ScreenBuffer::NewLine() {
         return;
     }
     // Past the last row: the whole buffer moves up one row and the new last row is blank.
-    std::move(cells_.begin() + width_, cells_.end(), cells_.begin());
-    std::fill(cells_.end() - width_, cells_.end(), Cell{U' ', foreground_, background_});
+    firstRow_ = (firstRow_ + 1) % height_;
+    const auto last = cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, height_ - 1));
+    std::fill(last, last + width_, Cell{U' ', foreground_, background_});
 }
 
 void ScreenBuffer::FollowCursor() {
@@ -109,6 +111,7 @@ void ScreenBuffer::Resize(int width, int windowHeight) {
         }
         cells_ = std::move(resized);
         width_ = width;
+        firstRow_ = 0;
         cursor_.column = std::min(cursor_.column, width_ - 1);
     }
     windowHeight_ = std::clamp(windowHeight, 1, height_);

@@ -58,8 +58,10 @@ public:
     std::uint64_t Version() const { return version_; }
 
 private:
+    // Rows are kept as a ring, so scrolling moves a start index instead of every cell.
     std::size_t Index(int column, int row) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+        const int physical = (firstRow_ + row) % height_;
+        return static_cast<std::size_t>(physical) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(column);
     }
     void NewLine();
@@ -70,6 +72,7 @@ private:
     int height_;
     int windowHeight_;
     int windowTop_ = 0;
+    int firstRow_ = 0;  // physical row that holds row 0
     CursorPosition cursor_;
     ConsoleColor foreground_ = ConsoleColor::Default;
     ConsoleColor background_ = ConsoleColor::Default;

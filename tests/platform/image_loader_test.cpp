@@ -125,11 +125,30 @@ TEST(ImageLoader, DamagedAndForeignDataRaiseFormatErrors) {
         {},
         {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'},
         Bytes(fixture.begin(), fixture.begin() + static_cast<std::ptrdiff_t>(fixture.size() / 2)),
+        // Found by the fuzz target: a 1-bit BMP that declares a width of 0.
+        TestData::FromHex("424d9a000000000000003e00000028000000000000001700000001000100000000005c000000c40e0000"
+                          "c40e000002000000020000000000000000ffffff"),
     };
     for (const Bytes& bytes : damaged) {
         EXPECT_THROW(Platform::DecodeImage(bytes, 100'000'000), Program::FormatError) << bytes.size();
     }
     EXPECT_NO_THROW(Platform::DecodeImage(fixture, 100'000'000));
+}
+
+TEST(ImageLoader, OtherFormatsTheLibraryKnowsAreRefusedUnparsed) {
+    // A complete 1 x 1 TGA and a PGM: the image library would load both.
+    const std::vector<Bytes> others = {
+        {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 10, 20, 30},
+        {'P', '5', ' ', '1', ' ', '1', ' ', '2', '5', '5', '\n', 128},
+    };
+    for (const Bytes& bytes : others) {
+        try {
+            Platform::DecodeImage(bytes, 100'000'000);
+            ADD_FAILURE() << "no error";
+        } catch (const Program::FormatError& error) {
+            EXPECT_STREQ(error.what(), "Not a PNG, JPEG, BMP or GIF image.");
+        }
+    }
 }
 
 TEST(ImageLoader, MissingFileRaisesIoErrorWithTheReason) {

@@ -2,10 +2,12 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +46,23 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
+// The four formats the program reads, by their signatures. The image library knows more formats,
+// some by weak tests; only these four are ever handed to it.
+bool HasSupportedSignature(std::span<const std::uint8_t> bytes) {
+    const auto startsWith = [&](std::initializer_list<std::uint8_t> signature) {
+        return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
+    };
+    return startsWith({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}) || startsWith({0xff, 0xd8, 0xff}) ||
+           startsWith({'B', 'M'}) || startsWith({'G', 'I', 'F', '8', '7', 'a'}) ||
+           startsWith({'G', 'I', 'F', '8', '9', 'a'});
+}
+
 }  // namespace
 
 RgbaImage DecodeImage(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
+    if (!HasSupportedSignature(bytes)) {
+        throw Program::FormatError("Not a PNG, JPEG, BMP or GIF image.");
+    }
     // stb_image takes the length as an int; larger inputs are no image it could read anyway.
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         throw Program::FormatError("The image file is too large to read.");
@@ -57,6 +73,10 @@ RgbaImage DecodeImage(std::span<const std::uint8_t> bytes, std::uint64_t maxPixe
     int channels = 0;
     if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0) {
         throw Program::FormatError(std::string("Unsupported or damaged image (") + stbi_failure_reason() + ").");
+    }
+    // A header may declare an empty image; there is nothing to read in it.
+    if (width <= 0 || height <= 0) {
+        throw Program::FormatError("Unsupported or damaged image (no pixels).");
     }
     const std::uint64_t pixelCount = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     if (pixelCount > maxPixels) {

@@ -26,7 +26,8 @@ struct RgbaImage {
     }
 };
 
-// Decodes the image in the bytes. The size declared in its header is read first, and an image of
+// Decodes the image in the bytes; data that does not start with the signature of one of the four
+// formats is refused without being parsed. The size declared in its header is read first, and an image of
 // more than maxPixels pixels is refused before any pixel memory is taken, so a small file cannot
 // make the loader allocate without bound. Raises FormatError, with the reason, for an image that
 // is too large, damaged or of an unsupported kind.

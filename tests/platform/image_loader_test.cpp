@@ -164,18 +164,16 @@ TEST(ImageLoader, MissingFileRaisesIoErrorWithTheReason) {
 
 TEST(Luminance, WeighsChannelsAndBlendsTransparencyOntoWhite) {
     Platform::RgbaImage image;
-    image.width = 6;
-    image.height = 1;
-    const Bytes pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                          255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 128};
+    image.width = 4;
+    image.height = 2;
+    const Bytes pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255,
+                          0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 128, 255, 0, 0, 128};
+    // The loader's buffer is released with free().
     image.pixels.reset(static_cast<std::uint8_t*>(std::malloc(pixels.size())));
     std::copy(pixels.begin(), pixels.end(), image.pixels.get());
-
-    image.hasAlpha = false;
-    EXPECT_EQ(Platform::ComputeLuminance(image), (Bytes{76, 149, 28, 255, 0, 0}));
-    // Opaque pixels keep (almost) their value; transparent black reads as white, half as grey.
-    image.hasAlpha = true;
-    EXPECT_EQ(Platform::ComputeLuminance(image), (Bytes{75, 148, 27, 254, 254, 126}));
+    // Opaque red, green, blue, white and black; transparent black reads as white, half-transparent
+    // black as grey, half-transparent red between red and white.
+    EXPECT_EQ(Platform::ComputeLuminance(image), (Bytes{76, 149, 28, 255, 0, 254, 126, 164}));
 }
 
 }  // namespace

@@ -97,8 +97,6 @@ RgbaImage DecodeImage(std::span<const std::uint8_t> bytes, std::uint64_t maxPixe
     }
     image.width = width;
     image.height = height;
-    // stb reports 4 channels for every GIF; its transparent colour, if any, has alpha 0.
-    image.hasAlpha = channels == 2 || channels == 4;
     return image;
 }
 

@@ -16,8 +16,6 @@ struct ImagePixelsFree {
 struct RgbaImage {
     int width = 0;
     int height = 0;
-    // True when the file can carry transparency (an alpha channel; every GIF).
-    bool hasAlpha = false;
     // width x height pixels, row by row from the top, 4 bytes each: red, green, blue, alpha.
     std::unique_ptr<std::uint8_t, ImagePixelsFree> pixels;
 

@@ -11,7 +11,7 @@
 #include "exchange/export_content_selection.h"
 #include "exchange/export_file.h"
 #include "exchange/export_text.h"
-#include "exchange/password_entry.h"
+#include "exchange/new_password_entry.h"
 #include "platform/console/console.h"
 #include "platform/crypto/secure_bytes.h"
 #include "platform/text/unicode.h"
@@ -54,27 +54,6 @@ ExportMode AskExportMode() {
         } else if (IsMenuChoice(key, 3) || key == Platform::Key::Escape) {
             return ExportMode::Back;
         }
-    }
-}
-
-// The masked entry's text moves into a wiped buffer at once.
-Platform::SecureBytes Secret(std::string typed) {
-    Platform::SecureBytes secret = Platform::SecureBytes::FromText(typed);
-    Platform::SecureWipe(typed);
-    return secret;
-}
-
-Platform::SecureBytes ReadNewPassword() {
-    Platform::Console& console = Platform::CurrentConsole();
-    for (;;) {
-        console.Write("\nEnter password: ");
-        Platform::SecureBytes password = Secret(ReadPasswordWithStrengthBar());
-        console.Write("Confirm password: ");
-        const Platform::SecureBytes confirmation = Secret(ReadPassword());
-        if (password.view() == confirmation.view()) {
-            return password;
-        }
-        WriteLineColored("Passwords Do Not Match. Please Try Again.", Platform::ConsoleColor::Red);
     }
 }
 
@@ -170,7 +149,7 @@ void ExportMnemonicPrompt() {
 
     Platform::SecureBytes password;
     if (encrypted) {
-        password = ReadNewPassword();
+        password = ReadConfirmedNewPassword("\nEnter password: ");
     }
 
     console.Write("\nEnter Filename (Without Extension): ");

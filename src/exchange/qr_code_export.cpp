@@ -1,7 +1,135 @@
 #include "exchange/qr_code_export.h"
 
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "core/program_state.h"
+#include "core/seed_derivation.h"
+#include "exchange/encrypted_container.h"
+#include "exchange/export_file.h"
+#include "exchange/new_password_entry.h"
+#include "exchange/qr_code_png.h"
+#include "exchange/qr_payload.h"
+#include "platform/console/console.h"
+#include "platform/crypto/secure_bytes.h"
+#include "platform/text/base64.h"
+#include "platform/text/white_space.h"
+#include "ui/colored_write.h"
+#include "ui/menu_keys.h"
+
 namespace Program {
 
-void ExportMnemonicQrCode() {}
+namespace {
+
+using Platform::ConsoleColor;
+
+// The typed name without the white space around it and with ".png" appended; none when the line
+// is missing or blank.
+std::optional<std::string> ReadQrImagePath() {
+    Platform::Console& console = Platform::CurrentConsole();
+    console.Write("Enter Filename (Without Extension): ");
+    const std::optional<std::string> line = console.ReadLine();
+    if (!line || Platform::IsBlank(*line)) {
+        return std::nullopt;
+    }
+    return std::string(Platform::TrimWhiteSpace(*line)) + ".png";
+}
+
+void WaitToGoBack() {
+    Platform::Console& console = Platform::CurrentConsole();
+    console.Write("Press Any Key To Go Back...");
+    console.ReadKey();
+}
+
+}  // namespace
+
+void ExportMnemonicQrCode() {
+    if (!allowUnencryptedExports) {
+        ExportEncryptedMnemonicQrCode();
+        return;
+    }
+    Platform::Console& console = Platform::CurrentConsole();
+    for (;;) {
+        console.WriteLine("QR Code Export Options:");
+        console.WriteLine();
+        console.WriteLine("1. Encrypted - Argon2id + AES-GCM (Recommended)");
+        console.WriteLine("2. Unencrypted - Plaintext Mnemonic [Unsafe]");
+        console.WriteLine();
+        console.WriteLine("3. Back To Menu");
+        console.WriteLine();
+        console.Write("Select Option [1 Recommended]: ");
+        const int key = console.ReadKey().key;
+        console.WriteLine();
+        if (IsMenuChoice(key, 1) || key == Platform::Key::Enter) {
+            ExportEncryptedMnemonicQrCode();
+            return;
+        }
+        if (IsMenuChoice(key, 2)) {
+            ExportUnencryptedMnemonicQrCode();
+            return;
+        }
+        if (IsMenuChoice(key, 3) || key == Platform::Key::Escape) {
+            return;
+        }
+        WriteLineColored("Invalid Selection. Please Try Again.", ConsoleColor::Red);
+        console.WriteLine();
+    }
+}
+
+void ExportEncryptedMnemonicQrCode() {
+    Platform::Console& console = Platform::CurrentConsole();
+    WriteLineColored("Standard Wallet Apps Cannot Import This QR Code Directly.", ConsoleColor::Yellow);
+    WriteLineColored("You Must Decrypt It With A Compatible Version Of This Application And The Password.",
+                     ConsoleColor::Yellow);
+    console.WriteLine();
+    const Platform::SecureBytes password = ReadConfirmedNewPassword("Enter password: ");
+    const std::optional<std::string> path = ReadQrImagePath();
+    if (!path) {
+        return;
+    }
+    // Every buffer below holds the mnemonic or its sealed form; each is wiped when it goes out of
+    // scope, on success and on failure alike.
+    try {
+        const Platform::SecureBytes plaintext = TakeSecretText(GetMnemonicSentence());
+        const Platform::SecureBytes container = EncryptAES(plaintext, password.view());
+        Platform::SecureBytes payload = Platform::SecureBytes::FromText(kEncryptedQrPrefix);
+        payload.Append(TakeSecretText(Platform::EncodeBase64(container)).view());
+        const Platform::SecureBytes png = RenderQrCodePng(payload.view());
+        WriteExportFile(*path, png);
+        WriteLineColored("\nEncrypted Mnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
+    } catch (const std::exception& error) {
+        WriteLineColored(std::string("\nCould Not Export Encrypted QR Code: ") + error.what(), ConsoleColor::Red);
+    }
+    WaitToGoBack();
+}
+
+void ExportUnencryptedMnemonicQrCode() {
+    Platform::Console& console = Platform::CurrentConsole();
+    WriteLineColored("WARNING: Unencrypted export will write wallet data in plaintext, and anyone with access to "
+                     "it will be able to read it.",
+                     ConsoleColor::Red);
+    WriteLineColored("Furthermore, securely deleting it without the possibility of recovery requires specialized "
+                     "software or appropriate secure-erasure methods.",
+                     ConsoleColor::Red);
+    console.Write("Type OK To Continue: ");
+    if (console.ReadLine() != "OK") {
+        console.WriteLine("QR Export Cancelled.");
+        return;
+    }
+    const std::optional<std::string> path = ReadQrImagePath();
+    if (!path) {
+        return;
+    }
+    try {
+        const Platform::SecureBytes sentence = TakeSecretText(GetMnemonicSentence());
+        const Platform::SecureBytes png = RenderQrCodePng(sentence.view());
+        WriteExportFile(*path, png);
+        WriteLineColored("\nMnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
+    } catch (const std::exception& error) {
+        WriteLineColored(std::string("\nCould Not Export QR Code: ") + error.what(), ConsoleColor::Red);
+    }
+    WaitToGoBack();
+}
 
 }  // namespace Program

@@ -1,7 +1,139 @@
 #include "exchange/qr_code_import.h"
 
+#include <exception>
+#include <optional>
+
+#include "core/errors.h"
+#include "exchange/encrypted_container.h"
+#include "exchange/mnemonic_text_parsing.h"
+#include "exchange/new_password_entry.h"
+#include "exchange/password_entry.h"
+#include "exchange/qr_image_decoding.h"
+#include "exchange/qr_payload.h"
+#include "platform/console/console.h"
+#include "platform/crypto/secure_bytes.h"
+#include "platform/text/base64.h"
+#include "platform/text/white_space.h"
+#include "ui/colored_write.h"
+#include "ui/word_grid.h"
+
 namespace Program {
 
-void ImportQrCode(const std::string&) {}
+namespace {
+
+using Platform::ConsoleColor;
+
+void WaitToReturnToMenu() {
+    Platform::Console& console = Platform::CurrentConsole();
+    console.Write("Press Any Key To Return To Menu...");
+    console.ReadKey();
+}
+
+void ReportAndWait(std::string_view message) {
+    WriteLineColored(message, ConsoleColor::Red);
+    WaitToReturnToMenu();
+}
+
+// Masked entry until the text is not empty; the text moves into a wiped buffer at once.
+Platform::SecureBytes ReadDecryptionPassword() {
+    Platform::Console& console = Platform::CurrentConsole();
+    for (;;) {
+        console.Write("Enter password: ");
+        Platform::SecureBytes password = TakeSecretText(ReadPassword());
+        if (!password.empty()) {
+            return password;
+        }
+        WriteLineColored("Password Cannot Be Empty. Please Try Again.", ConsoleColor::Red);
+    }
+}
+
+// After a failed attempt: true for Enter (try again), false for Escape; other keys do nothing.
+bool AskToTryAgain() {
+    Platform::Console& console = Platform::CurrentConsole();
+    WriteLineColored("Wrong Password Or Damaged Encrypted QR Code.", ConsoleColor::Red);
+    console.Write("Press Enter To Try Again, Or ESC To Return To Main Menu: ");
+    for (;;) {
+        const int key = console.ReadKey().key;
+        if (key == Platform::Key::Enter || key == Platform::Key::Escape) {
+            console.WriteLine();
+            return key == Platform::Key::Enter;
+        }
+    }
+}
+
+}  // namespace
+
+void ImportQrCode(const std::string& path) {
+    std::optional<std::string> text;
+    try {
+        text = DecodeQrImage(path);
+    } catch (const std::exception& error) {
+        ReportAndWait(std::string("Could Not Read QR Code: ") + error.what());
+        return;
+    }
+    if (!text || Platform::IsBlank(*text)) {
+        ReportAndWait("No QR Code Could Be Decoded From This Image.");
+        return;
+    }
+    if (text->starts_with(kEncryptedQrPrefix)) {
+        ImportEncryptedQrPayload(std::string_view(*text).substr(kEncryptedQrPrefix.size()));
+        return;
+    }
+    if (const std::optional<std::vector<std::string>> words = TryParseAndValidateMnemonic(*text)) {
+        DisplayImportedQrMnemonic(*words);
+        return;
+    }
+    WriteLineColored("The QR Code Was Read, But It Does Not Contain A Supported BIP-39 Mnemonic", ConsoleColor::Red);
+    WriteLineColored("Or A Supported TVRQR02 Encrypted QR Payload.", ConsoleColor::Red);
+    WaitToReturnToMenu();
+}
+
+void ImportEncryptedQrPayload(std::string_view base64) {
+    Platform::SecureBytes container;
+    try {
+        container = Platform::DecodeBase64(base64);
+    } catch (const FormatError&) {
+        ReportAndWait("Encrypted QR Payload Is Corrupted Or Invalid.");
+        return;
+    }
+    if (!HasEncryptedFileMagic(container)) {
+        ReportAndWait("Unsupported Or Invalid Encrypted QR Format.");
+        return;
+    }
+    do {
+        const Platform::SecureBytes password = ReadDecryptionPassword();
+        try {
+            // A container that opens but holds no valid mnemonic is reported like a wrong password.
+            const Platform::SecureBytes plaintext = DecryptArgon2AesGcm(container, password.view());
+            const std::optional<std::vector<std::string>> words = TryParseAndValidateMnemonic(plaintext.view());
+            if (!words) {
+                throw CryptographicError("The decrypted content is not a valid mnemonic.");
+            }
+            DisplayImportedQrMnemonic(*words);
+            return;
+        } catch (const CryptographicError&) {
+        }
+    } while (AskToTryAgain());
+}
+
+void DisplayImportedQrMnemonic(std::span<const std::string> words) {
+    Platform::Console& console = Platform::CurrentConsole();
+    console.Clear();
+    WriteLineColored("Mnemonic Seed", ConsoleColor::Cyan);
+    console.WriteLine();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string cell = FormatWordGridCell(static_cast<int>(i) + 1, words[i]);
+        if (i + 1 == words.size()) {
+            WriteColored(cell, ConsoleColor::Green);
+        } else {
+            console.Write(cell);
+        }
+        if ((i + 1) % kWordGridColumns == 0) {
+            console.WriteLine();
+        }
+    }
+    console.WriteLine();
+    WaitToReturnToMenu();
+}
 
 }  // namespace Program

@@ -1,12 +1,23 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace Program {
 
 // Opens a QR code image (a file whose first bytes are an image signature), decodes it and shows
 // the mnemonic it holds, asking for the password of an encrypted payload; reports its own
-// failures and waits for a key before it returns.
+// failures in red and waits for a key before it returns. Nothing of the program's state changes.
 void ImportQrCode(const std::string& path);
+
+// Opens the part of an encrypted QR payload after its prefix: strict Base64 of a container,
+// opened with a password typed until it works or Escape is pressed, and shown when it holds a
+// valid mnemonic. The container and the plaintext are wiped on every way out.
+void ImportEncryptedQrPayload(std::string_view base64);
+
+// Clears the screen and shows the words under a cyan "Mnemonic Seed" heading as the word grid,
+// the last word green, then waits for a key.
+void DisplayImportedQrMnemonic(std::span<const std::string> words);
 
 }  // namespace Program

@@ -153,7 +153,10 @@ TEST_F(SeedOptionsMenu, TheOptionAreaIsBlankedDownToTheWindowsLastRow) {
         console.SetCursorPosition(0, c.windowLastRow - 29);
         console.SetCursorPosition(0, c.start);
         ASSERT_EQ(console.WindowTop() + console.WindowHeight() - 1, c.windowLastRow);
-        Keypad(2);  // the QR code export returns at once
+        // The QR code export's own menu, left at once.
+        Program::allowUnencryptedExports = true;
+        Keypad(2);
+        console.QueueKey(Key::Escape);
         RunUntilScriptEnds();
         EXPECT_EQ(console.Rows(c.start, c.start + 7), kBasicMenu);
         for (int row = c.start + 8; row <= c.windowLastRow; ++row) {

@@ -121,12 +121,10 @@ TEST_F(ImportMenu, TheContentDecidesWhereAFileGoes) {
     for (const std::string& content : {std::string("BM\0\0", 4), std::string("\x89PNG\r\n\x1A\n", 8),
                                       std::string("\xFF\xD8\xFF\xE0", 4), std::string("GIF89a")}) {
         const std::string path = Write("image.enc", content);
-        Run(path);
-        EXPECT_EQ(console.Rows(0, 5), [&] {
-            std::vector<std::string> rows = Header(path);
-            rows.push_back("");
-            return rows;
-        }()) << "QR code import (not built yet) got the file";
+        Run(path, 1);
+        EXPECT_EQ(console.Rows(0, 4), Header(path));
+        EXPECT_TRUE(console.Row(5).starts_with("Could Not Read QR Code: ")) << "the QR code import got the file";
+        EXPECT_EQ(console.Row(6), kFooter);
     }
     // Anything else goes to the saved-export import.
     for (const std::string& content : {std::string(""), std::string("BM"), std::string("\x89PNG\r\n\x1A", 7),

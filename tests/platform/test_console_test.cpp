@@ -24,8 +24,11 @@ TEST(BufferedConsole, ReadLineEchoesEditsAndEndsAtEnter) {
 
 TEST(BufferedConsole, CtrlDOnAnEmptyLineIsTheEndOfInput) {
     TestConsole console(20, 5);
+    console.Write("> ");
     console.QueueKey(68, U'\x04');
     EXPECT_EQ(console.ReadLine(), std::nullopt);
+    EXPECT_EQ(console.GetCursorPosition().row, 1) << "the prompt's line is ended";
+    EXPECT_EQ(console.GetCursorPosition().column, 0);
     // On a line that holds text, Ctrl+D types nothing.
     console.QueueText("a");
     console.QueueKey(68, U'\x04');

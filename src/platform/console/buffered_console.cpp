@@ -94,7 +94,10 @@ std::optional<std::string> BufferedConsole::ReadLine() {
             return EncodeUtf8(line);
         }
         if (key->keyChar == U'\x04' && line.empty()) {
-            return std::nullopt;  // Ctrl+D on an empty line ends the input
+            // Ctrl+D on an empty line ends the input; the line is ended on screen as Enter would,
+            // so what follows does not land on the prompt's row.
+            Write("\n");
+            return std::nullopt;
         }
         if (key->key == Key::Backspace) {
             if (!line.empty()) {

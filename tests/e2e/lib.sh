@@ -87,3 +87,24 @@ expect_terminal_restored() {
         *" -icanon "* | *" -echo "* | *" -isig "*) fail "terminal left in raw mode: $modes" ;;
     esac
 }
+
+# From the main menu: 1. Generate, 1. Coin Toss, 1. Manual, the side that stands for 0 (H or T),
+# 1. 12 words; then waits for the empty capture.
+open_manual_coin_toss() {
+    wait_for '^Select An Option: ?$'
+    send 1
+    wait_for '^  Choose Generation Method$'
+    send 1
+    wait_for '^  Coin Toss Method$'
+    send 1
+    wait_for '^Select \[H/T\] \(ESC To Go Back\): ?$'
+    send "$1"
+    wait_for '^Choose Mnemonic Seed Length:$'
+    send 1
+    wait_for '^Captured Bits: 0/128$'
+}
+
+# The words of the 12-word grid on rows 12 and 13, space-separated.
+shown_words() {
+    (row 12; row 13) | grep -oE '[0-9]+\. [a-z]+' | awk '{print $2}' | paste -sd' '
+}

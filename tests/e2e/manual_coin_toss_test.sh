@@ -17,17 +17,7 @@ report() { echo "bits: $bits" >&2; echo "expected: $expected" >&2; }
 
 start_shell
 start_program
-wait_for '^Select An Option: ?$'
-send 1
-wait_for '^  Choose Generation Method$'
-send 1
-wait_for '^  Coin Toss Method$'
-send 1
-wait_for '^Select \[H/T\] \(ESC To Go Back\): ?$'
-send T
-wait_for '^Choose Mnemonic Seed Length:$'
-send 1
-wait_for '^Captured Bits: 0/128$'
+open_manual_coin_toss T
 expect_row 0 "Manual Coin: Tails = 0   Heads = 1"
 
 send -l "${tosses:0:127}"
@@ -38,7 +28,7 @@ wait_for '^Select Option: ?$'
 expect_row 3 "Captured Bits: 128/128"
 expect_row 8 "Mnemonic Seed Generated!"
 expect_row 10 "Mnemonic Seed"
-shown=$( (row 12; row 13) | grep -oE '[0-9]+\. [a-z]+' | awk '{print $2}' | paste -sd' ')
+shown=$(shown_words)
 [ "$shown" = "$expected" ] || { report; fail "the program shows '$shown'"; }
 
 # The options menu's last item goes back to the main menu.

@@ -11,20 +11,10 @@ password='Gravel-Lantern-Orbit-57'
 
 start_shell
 start_program
-wait_for '^Select An Option: ?$'
-send 1
-wait_for '^  Choose Generation Method$'
-send 1
-wait_for '^  Coin Toss Method$'
-send 1
-wait_for '^Select \[H/T\] \(ESC To Go Back\): ?$'
-send H
-wait_for '^Choose Mnemonic Seed Length:$'
-send 1
-wait_for '^Captured Bits: 0/128$'
+open_manual_coin_toss H
 send -l "$tosses"
 wait_for '^Select Option: ?$'
-shown=$( (row 12; row 13) | grep -oE '[0-9]+\. [a-z]+' | awk '{print $2}' | paste -sd' ')
+shown=$(shown_words)
 
 send 2
 wait_for '^Standard Wallet Apps Cannot Import This QR Code Directly\.$'

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/length_menu.h"
 #include "app/manual_coin_toss_generator.h"
 #include "app/random_coin_toss_generator.h"
 #include "app/word_cycle_generator.h"
@@ -63,23 +64,10 @@ void StartCoinTossGenerator() {
 std::int32_t PromptMnemonicLength() {
     Platform::Console& console = Platform::CurrentConsole();
     for (;;) {
-        DrawTitleBlock("Tavrolin");
-        console.WriteLine("Choose Mnemonic Seed Length:");
-        console.WriteLine();
-        console.WriteLine("1. 12 Words");
-        console.WriteLine("2. 18 Words");
-        console.WriteLine("3. 24 Words");
-        console.Write("\nSelect An Option [1-3] (ESC To Go Back): ");
-
+        DrawMnemonicLengthMenu("Tavrolin");
         const int key = console.ReadKey().key;
-        if (IsMenuChoice(key, 1)) {
-            return 12;
-        }
-        if (IsMenuChoice(key, 2)) {
-            return 18;
-        }
-        if (IsMenuChoice(key, 3)) {
-            return 24;
+        if (const auto length = MnemonicLengthForKey(key)) {
+            return *length;
         }
         if (key == Platform::Key::Escape) {
             return -1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/length_menu.h"
 #include "app/mnemonic_word_entry.h"
 #include "app/wipe_on_exit.h"
 #include "core/mnemonic_validation.h"
@@ -25,23 +26,11 @@ constexpr std::string_view kTitle = "Verify Mnemonic Seed";
 // The length screen: 12, 18 or 24 words, or none on Escape. Other keys are ignored silently.
 std::optional<std::int32_t> PromptVerificationLength() {
     Platform::Console& console = Platform::CurrentConsole();
-    DrawTitleBlock(kTitle);
-    console.WriteLine("Choose Mnemonic Seed Length:");
-    console.WriteLine();
-    console.WriteLine("1. 12 Words");
-    console.WriteLine("2. 18 Words");
-    console.WriteLine("3. 24 Words");
-    console.Write("\nSelect An Option [1-3] (ESC To Go Back): ");
+    DrawMnemonicLengthMenu(kTitle);
     for (;;) {
         const int key = console.ReadKey().key;
-        if (IsMenuChoice(key, 1)) {
-            return 12;
-        }
-        if (IsMenuChoice(key, 2)) {
-            return 18;
-        }
-        if (IsMenuChoice(key, 3)) {
-            return 24;
+        if (const auto length = MnemonicLengthForKey(key)) {
+            return length;
         }
         if (key == Key::Escape) {
             return std::nullopt;

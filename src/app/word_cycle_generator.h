@@ -2,7 +2,15 @@
 
 namespace Program {
 
-// The word cycle generator: captures a running word number once for each word but the last.
+// The word cycle generator. After the length menu a worker runs a number from 1 to 2048 at
+// `cycleSpeed` numbers per second; Space captures the number shown and its word, once for each
+// word but the last; the next Space stops the number and completes the last word from random
+// tail bits, or typed ones when `wordCycleManualEntropyEnabled` is on. The mnemonic then stands in
+// `mnemonicWords`, the numbers of all its words in `capturedNumbers`, and MnemonicSeedOptionsMenu
+// opens below it. S changes the speed, R resets the number to 1, X starts the capture over, H
+// hides the number, Escape leaves. Once the length is chosen `wordCount` holds it and
+// `bip39Passphrase` is cleared. Refuses to start, with a red message, in a window smaller than its
+// layout (97 columns, 19 rows). The worker is always stopped and joined before this returns.
 void StartWordCycleGenerator();
 
 }  // namespace Program

@@ -26,14 +26,16 @@ GeneratorDriver::GeneratorDriver()
               workerWaiting_ = false;
           },
           [this](std::chrono::milliseconds duration) {
-              {
-                  std::lock_guard lock(mutex_);
-                  waits_.push_back(duration);
-              }
               if (onWait_) {
                   onWait_();
               }
+              std::unique_lock lock(mutex_);
+              waits_.push_back(duration);
               nowNs_ += std::chrono::nanoseconds(duration).count();
+              // A live worker keeps stepping through a wait of the screen, as it would in real time.
+              if (workerWaiting_) {
+                  LetWorkerStep(lock);
+              }
           },
           [this](std::int32_t low, std::int32_t high) {
               std::lock_guard lock(mutex_);
@@ -62,14 +64,18 @@ void GeneratorDriver::WaitForWorker(std::unique_lock<std::mutex>& lock, std::uin
     }
 }
 
+void GeneratorDriver::LetWorkerStep(std::unique_lock<std::mutex>& lock) {
+    stepsAllowed_ = stepsFinished_;
+    changed_.notify_all();
+    WaitForWorker(lock, stepsAllowed_ + 1);
+}
+
 void GeneratorDriver::Advance(std::chrono::milliseconds duration) {
     std::unique_lock lock(mutex_);
     // A worker that waits in its sleep has started its clock, so the advance cannot be lost.
     WaitForWorker(lock, 0);
     nowNs_ += std::chrono::nanoseconds(duration).count();
-    stepsAllowed_ = stepsFinished_;
-    changed_.notify_all();
-    WaitForWorker(lock, stepsAllowed_ + 1);
+    LetWorkerStep(lock);
 }
 
 std::vector<std::chrono::milliseconds> GeneratorDriver::Waits() {

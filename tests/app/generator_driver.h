@@ -15,8 +15,8 @@
 
 // Stands in for the generators' clock, waits and chance, so that a worker-thread generator runs
 // deterministically. The clock moves only when the test or a wait of the screen moves it, and
-// the worker runs in lockstep with the test: after its first step it takes one step per Advance
-// and otherwise waits in its sleep (until its running flag is cleared).
+// the worker runs in lockstep with them: after its first step it takes one step per Advance and
+// per wait of the screen, and otherwise waits in its sleep (until its running flag is cleared).
 class GeneratorDriver {
 public:
     GeneratorDriver();
@@ -30,14 +30,15 @@ public:
     void Advance(std::chrono::milliseconds duration);
     // The waits that the screen made on the main thread, in order.
     std::vector<std::chrono::milliseconds> Waits();
-    // Runs on the main thread at each wait of the screen, which moves the clock on at once: what
-    // the screen shows during a wait can be looked at here.
+    // Runs on the main thread at each wait of the screen (which then moves the clock on at once
+    // and lets a live worker take one step): what the screen shows during a wait is seen here.
     void OnWait(std::function<void()> look) { onWait_ = std::move(look); }
 
     static Program::MonotonicClock::time_point Start() { return Program::MonotonicClock::time_point{}; }
 
 private:
     void WaitForWorker(std::unique_lock<std::mutex>& lock, std::uint64_t stepsFinished);
+    void LetWorkerStep(std::unique_lock<std::mutex>& lock);
 
     std::atomic<std::int64_t> nowNs_{0};
     std::mutex mutex_;

@@ -6,19 +6,17 @@
 #include <thread>
 
 #include "app/captured_bits_display.h"
+#include "app/coin_toss_result.h"
 #include "app/drawing_routines.h"
 #include "app/generation_menus.h"
 #include "app/mnemonic_seed_options.h"
-#include "core/mnemonic_encoding.h"
 #include "core/program_state.h"
-#include "core/word_lookup.h"
 #include "platform/console/console.h"
 #include "platform/crypto/secure_bytes.h"
 #include "ui/colored_write.h"
 #include "ui/console_line.h"
 #include "ui/title_block.h"
 #include "ui/window_size.h"
-#include "ui/word_grid.h"
 
 namespace Program {
 
@@ -31,10 +29,6 @@ constexpr int kKeyH = Key::A + ('H' - 'A');
 constexpr int kKeyT = Key::A + ('T' - 'A');
 constexpr int kKeyX = Key::A + ('X' - 'A');
 
-constexpr int kWordCellWidth = 16;
-// The result's sixth word cell starts at column 80 and is 12 columns wide; the buffer's last
-// column stays free so that no write wraps.
-constexpr int kColumnsNeeded = 93;
 // Rows 0 to 21: the 24-word layout down to the row where the options menu starts.
 constexpr int kRowsNeeded = 22;
 
@@ -85,35 +79,11 @@ bool CaptureTosses(ManualCoinTossSession& session) {
     return true;
 }
 
-// The window may have been narrowed since the start. The result needs its full width, and the
-// tosses must not be lost to a write outside the buffer, so the user is asked to widen it.
-void WaitForResultWidth(int statusRow) {
-    Platform::Console& console = Platform::CurrentConsole();
-    if (console.BufferWidth() >= kColumnsNeeded) {
-        return;
-    }
-    while (console.BufferWidth() < kColumnsNeeded) {
-        WriteStatus(statusRow,
-                    "Widen The Window To " + std::to_string(kColumnsNeeded) + " Columns, Then Press Any Key...",
-                    ConsoleColor::Red);
-        console.ReadKey();
-    }
-    // In the narrow window the message may have wrapped onto the empty row below; the status line
-    // that follows overwrites its own row.
-    ClearConsoleLine(statusRow + 1);
-}
-
 void ShowResult(const ManualCoinTossSession& session, int statusRow) {
-    Platform::Console& console = Platform::CurrentConsole();
     WriteStatus(statusRow, "Calculating mnemonic / checksum...", ConsoleColor::Yellow);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-    mnemonicWords = BuildMnemonicFromEntropyBits(session.bits);
-    capturedCount = wordCount;
-    capturedNumbers.clear();
-    for (const std::string& word : mnemonicWords) {
-        capturedNumbers.push_back(FindWordIndex(word).value() + 1);
-    }
+    StoreMnemonicFromBits(session.bits);
 
     DrawBits(true, session);
     {
@@ -123,23 +93,7 @@ void ShowResult(const ManualCoinTossSession& session, int statusRow) {
         }
     }
     WriteStatus(statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
-    console.SetCursorPosition(0, session.controlsRow);
-    WriteLineColored("Mnemonic Seed", ConsoleColor::Cyan);
-
-    const int wordsRow = session.controlsRow + 2;
-    for (int i = 0; i < wordCount; ++i) {
-        console.SetCursorPosition((i % kWordGridColumns) * kWordCellWidth, wordsRow + i / kWordGridColumns);
-        std::string cell = FormatWordGridCell(i + 1, mnemonicWords[static_cast<std::size_t>(i)]);
-        // On screen the cell goes without its four trailing spaces.
-        cell.resize(cell.size() - 4);
-        if (i == wordCount - 1) {
-            WriteColored(cell, ConsoleColor::Green);
-        } else {
-            console.Write(cell);
-        }
-    }
-    const int wordRows = (wordCount + kWordGridColumns - 1) / kWordGridColumns;
-    console.SetCursorPosition(0, wordsRow + wordRows + 2);
+    DrawMnemonicResult(session.controlsRow);
 }
 
 }  // namespace
@@ -148,7 +102,7 @@ ManualCoinTossSession::~ManualCoinTossSession() { WipeCapturedBits(bits); }
 
 void StartManualCoinTossGenerator() {
     DrawTitleBlock("Tavrolin - Coin Toss - Manual");
-    if (!RequireWindowSize(kColumnsNeeded, kRowsNeeded)) {
+    if (!RequireWindowSize(kCoinTossColumnsNeeded, kRowsNeeded)) {
         return;
     }
     ManualCoinTossSession session;

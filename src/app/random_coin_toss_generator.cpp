@@ -1,7 +1,180 @@
 #include "app/random_coin_toss_generator.h"
 
+#include <mutex>
+#include <thread>
+
+#include "app/coin_flipper.h"
+#include "app/coin_toss_result.h"
+#include "app/drawing_routines.h"
+#include "app/generation_menus.h"
+#include "app/generator_services.h"
+#include "app/mnemonic_seed_options.h"
+#include "app/random_coin_toss_screen.h"
+#include "app/speed_dialogue.h"
+#include "app/speed_prompts.h"
+#include "app/speed_shuffle.h"
+#include "app/worker_thread.h"
+#include "core/program_state.h"
+#include "platform/console/console.h"
+#include "platform/crypto/secure_bytes.h"
+#include "ui/console_line.h"
+#include "ui/title_block.h"
+#include "ui/window_size.h"
+
 namespace Program {
 
-void StartRandomCoinTossGenerator() {}
+namespace {
+
+namespace Key = Platform::Key;
+using Platform::ConsoleColor;
+using std::chrono::milliseconds;
+
+constexpr int kKeyA = Key::A + ('A' - 'A');
+constexpr int kKeyH = Key::A + ('H' - 'A');
+constexpr int kKeyM = Key::A + ('M' - 'A');
+constexpr int kKeyR = Key::A + ('R' - 'A');
+constexpr int kKeyS = Key::A + ('S' - 'A');
+constexpr int kKeyX = Key::A + ('X' - 'A');
+
+constexpr std::int32_t kMaxFlipSpeed = 16;
+// For 24 words the options menu starts on row 20.
+constexpr int kRowsNeeded = 21;
+// Between polls of key availability: a captured side is at most this much later than the key.
+constexpr auto kKeyPollInterval = milliseconds(1);
+
+void ConfirmSpeed(const RandomCoinTossSession& session, std::int32_t row, const char* prefix) {
+    WriteSpeedConfirmation(row, prefix, session.flipSpeed, "Flip", "Flips");
+    CurrentGeneratorServices().wait(milliseconds(1500));
+}
+
+void ChangeSpeed(RandomCoinTossSession& session) {
+    const std::int32_t row = session.controlsRow + 3;
+    // Set before anything is drawn: the worker takes the lock for every step and draws nothing
+    // once it sees the pause, so the prompt below finds the cursor where it is put.
+    session.paused = true;
+    const int key = AskSpeedMode(row);
+    if (key == kKeyM) {
+        Platform::CurrentConsole().SetCursorPosition(0, row);
+        std::int32_t speed = 0;
+        if (PromptCoinFlipSpeedWithValidation("Enter flip speed (1-16): ", speed)) {
+            session.flipSpeed = speed;
+            session.shuffleMode = false;
+            ConfirmSpeed(session, row, "Manual Speed Set To ");
+        }
+    } else if (key == kKeyA) {
+        session.flipSpeed = CurrentGeneratorServices().randomInt(1, kMaxFlipSpeed + 1);
+        session.shuffleMode = false;
+        ConfirmSpeed(session, row, "Automatic Speed Set To ");
+    } else if (key == kKeyS) {
+        session.shuffleMode = true;
+        session.shuffleCountdownMs = DrawShuffleCountdownMs();
+    }
+    {
+        std::lock_guard lock(consoleLock);
+        ClearConsoleLine(row);
+    }
+    session.paused = false;
+    DrawCoinLine(session);
+    DrawControls(session);
+}
+
+void ResetCoin(RandomCoinTossSession& session) {
+    session.coinIsOne = false;
+    session.flipAccumulator = 0.0;
+}
+
+void Complete(RandomCoinTossSession& session, std::int32_t statusRow) {
+    WaitForResultWidth(statusRow);
+    WriteStatus(statusRow, "Calculating mnemonic / checksum...", ConsoleColor::Yellow);
+    CurrentGeneratorServices().wait(milliseconds(500));
+    StoreMnemonicFromBits(session.bits);
+    DrawBits(true, session);
+    {
+        std::lock_guard lock(consoleLock);
+        for (std::int32_t row = session.controlsRow; row <= session.controlsRow + 3; ++row) {
+            ClearConsoleLine(row);
+        }
+    }
+    WriteStatus(statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
+    DrawMnemonicResult(session.controlsRow);
+}
+
+}  // namespace
+
+void StartRandomCoinTossGenerator() {
+    Platform::Console& console = Platform::CurrentConsole();
+    RandomCoinTossSession session;
+    DrawTitleBlock("Tavrolin - Coin Toss");
+    if (!RequireWindowSize(kCoinTossColumnsNeeded, kRowsNeeded)) {
+        return;
+    }
+    const std::int32_t length = PromptMnemonicLength();
+    if (length == -1) {
+        return;
+    }
+    wordCount = length;
+    session.targetBits = wordCount * 32 / 3;
+    session.bits.reserve(static_cast<std::size_t>(session.targetBits));
+    Platform::SecureWipe(bip39Passphrase);
+    session.flipSpeed = kMaxFlipSpeed;
+
+    console.Clear();
+    session.bitsTop = 2;
+    session.bitRows = (wordCount + 3) / 4;
+    const std::int32_t statusRow = session.bitsTop + session.bitRows + 2;
+    session.controlsRow = statusRow + 2;
+    DrawBits(false, session);
+    DrawControls(session);
+    DrawCoinLine(session);
+
+    session.running = true;
+    WorkerThread worker(session.running, [&session] { RunCoinFlipper(session); });
+    const auto target = static_cast<std::size_t>(session.targetBits);
+    while (session.bits.size() < target) {
+        if (!console.KeyAvailable()) {
+            if (worker.Failed()) {
+                worker.Stop();
+            }
+            std::this_thread::sleep_for(kKeyPollInterval);
+            continue;
+        }
+        const int key = console.ReadKey().key;
+        if (key == Key::Spacebar) {
+            {
+                // Under the lock the side is the one the coin line shows.
+                std::lock_guard lock(consoleLock);
+                session.bits.push_back(session.coinIsOne ? 1 : 0);
+            }
+            DrawBits(false, session);
+        } else if (key == kKeyR) {
+            {
+                std::lock_guard lock(consoleLock);
+                ResetCoin(session);
+            }
+            DrawCoinLine(session);
+        } else if (key == kKeyX) {
+            {
+                std::lock_guard lock(consoleLock);
+                session.paused = true;
+                ResetCoin(session);
+            }
+            session.bits.clear();
+            DrawBits(false, session);
+            DrawCoinLine(session);
+            session.paused = false;
+        } else if (key == kKeyH) {
+            timerHidden = !timerHidden;
+            DrawCoinLine(session);
+        } else if (key == kKeyS) {
+            ChangeSpeed(session);
+        } else if (key == Key::Escape) {
+            worker.Stop();
+            return;
+        }
+    }
+    worker.Stop();
+    Complete(session, statusRow);
+    MnemonicSeedOptionsMenu();
+}
 
 }  // namespace Program

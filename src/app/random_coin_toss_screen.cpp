@@ -1,0 +1,56 @@
+#include "app/random_coin_toss_screen.h"
+
+#include <mutex>
+
+#include "app/captured_bits_display.h"
+#include "app/speed_dialogue.h"
+#include "core/program_state.h"
+#include "platform/console/console.h"
+#include "ui/colored_write.h"
+#include "ui/console_line.h"
+
+namespace Program {
+
+using Platform::ConsoleColor;
+
+RandomCoinTossSession::~RandomCoinTossSession() { WipeCapturedBits(bits); }
+
+void DrawCoinLine(const RandomCoinTossSession& session) {
+    Platform::Console& console = Platform::CurrentConsole();
+    std::lock_guard lock(consoleLock);
+    const bool hidden = timerHidden;
+    ClearConsoleLine(0);
+    console.Write("Coin: ");
+    if (hidden) {
+        WriteColored("*", ConsoleColor::Yellow);
+    } else {
+        console.Write(session.coinIsOne ? "1" : "0");
+    }
+    console.Write("   [" + CountOf(session.flipSpeed, "Flip", "Flips") + " Per Second]");
+    if (session.shuffleMode) {
+        WriteColored(" [Shuffle Mode]", ConsoleColor::Green);
+    }
+    if (hidden) {
+        WriteColored(" [Hidden]", ConsoleColor::Yellow);
+    }
+}
+
+void DrawControls(const RandomCoinTossSession& session) {
+    Platform::Console& console = Platform::CurrentConsole();
+    std::lock_guard lock(consoleLock);
+    for (std::int32_t row = session.controlsRow; row <= session.controlsRow + 2; ++row) {
+        ClearConsoleLine(row);
+    }
+    console.SetCursorPosition(0, session.controlsRow);
+    console.SetForegroundColor(ConsoleColor::Yellow);
+    console.WriteLine("Controls");
+    console.WriteLine("[Space] Capture Bit | [S] Speed | [H] Hide / Show Coin");
+    console.WriteLine("[R] Reset | [X] Restart | [ESC] Main Menu");
+    console.ResetColor();
+}
+
+void DrawBits(bool showFinal, const RandomCoinTossSession& session) {
+    DrawCapturedBits(showFinal, session.bits, session.bitsTop, session.bitRows, session.targetBits);
+}
+
+}  // namespace Program

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A 12-word word cycle: eleven captures of the running number and the finishing Space give a
+# mnemonic that an independent BIP-39 implementation accepts, whose words are those of the
+# captured numbers; the options menu opens below it and leads back to the main menu.
+source "$(dirname "$0")/lib.sh"
+
+start_shell
+start_program
+wait_for '^Select An Option: ?$'
+send 1
+wait_for '^  Choose Generation Method$'
+send 2
+wait_for '^Choose Mnemonic Seed Length:$'
+send 1
+wait_for '^Captured Numbers:$'
+wait_for '^Timer: +[0-9]+ +\[2048 Words Per Second\]$'
+expect_row 12 "Controls"
+
+for _ in $(seq 1 11); do
+    sleep 0.05
+    send Space
+done
+wait_for ' 11\. [a-z]+ +12\.$'
+sleep 0.3
+send Space
+wait_for '^Mnemonic Seed Generated!$'
+wait_for '^Select Option: ?$'
+expect_row 13 "Mnemonic Seed Options"
+
+numbers=$( (row 3; row 4) | paste -sd' ')
+words=$( (row 8; row 9) | grep -oE '[0-9]+\. [a-z]+' | awk '{print $2}' | paste -sd' ')
+/usr/bin/python3 - "$numbers" "$words" <<'PY' || fail "the word cycle's mnemonic is not valid"
+import sys
+from mnemonic import Mnemonic
+
+numbers = [int(n) for n in sys.argv[1].split()]
+words = sys.argv[2].split()
+english = Mnemonic("english")
+if len(numbers) != 12 or len(words) != 12:
+    sys.exit(f"expected 12 numbers and 12 words, got {numbers} and {words}")
+if not english.check(" ".join(words)):
+    sys.exit(f"checksum fails: {' '.join(words)}")
+for number, word in zip(numbers, words):
+    if english.wordlist[(number - 1) % 2048] != word:
+        sys.exit(f"number {number} is not the word {word}")
+PY
+
+send 3
+wait_for '^Select An Option: ?$'
+send 5
+expect_exit_code 0
+echo PASS

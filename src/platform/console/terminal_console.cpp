@@ -194,11 +194,16 @@ void TerminalConsole::SignalLoop() {
 }
 
 void TerminalConsole::OnChanged() {
+    bool wake = false;
     {
         std::lock_guard lock(renderMutex_);
-        dirty_ = true;
+        // Only the first change after a frame wakes the render thread: a screen that changes
+        // hundreds of times a second must not wake it each time while it waits for its next frame.
+        wake = !std::exchange(dirty_, true);
     }
-    renderWake_.notify_all();
+    if (wake) {
+        renderWake_.notify_all();
+    }
 }
 
 void TerminalConsole::RenderLoop() {

@@ -1,5 +1,6 @@
 #include "app/random_coin_toss_generator.h"
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 

@@ -1,7 +1,9 @@
 #include "app/word_cycle_generator.h"
 
+#include <chrono>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,7 +49,8 @@ constexpr std::int32_t kMaxCycleSpeed = 2048;
 // screen runs down to the prompt message on row 18.
 constexpr int kColumnsNeeded = 97;
 constexpr int kRowsNeeded = 19;
-// Between polls of key availability: a captured number is at most this much later than the key.
+// Between polls of key availability: a captured number is at most this much later than the key,
+// a third of the 60 Hz frame in which the terminal shows it, and the process stays near idle.
 constexpr auto kKeyPollInterval = milliseconds(5);
 
 // Rows of the word grid, and of the captured numbers: 2, 3 or 4.

@@ -112,14 +112,12 @@ void ConfirmSpeed(std::int32_t row, const char* prefix) {
 void ChangeSpeed(WordCycleSession& session) {
     const std::int32_t row = session.controlsRow + 3;
     const int key = AskSpeedMode(row);
-    // Taking the lock after the pause is set waits out a worker step already under way, and no
-    // later step draws, so the prompt finds the cursor where this puts it.
     session.paused = true;
+    // Taking the lock after the pause is set waits out a worker step already under way, and no
+    // later step draws or changes the speed: the dialogue has both to itself, and the prompt
+    // finds the cursor at the start of the dialogue row.
+    ClearRowLocked(row);
     if (key == kKeyM) {
-        {
-            std::lock_guard lock(consoleLock);
-            ClearConsoleLine(row);
-        }
         std::int32_t speed = 0;
         if (PromptSpeedWithValidation("Enter timer speed (1-2048): ", speed)) {
             cycleSpeed = speed;

@@ -300,7 +300,9 @@ bool TerminalConsole::KeyAvailable() {
     if (decoder_.HasPending() && (inputEnded_ || Clock::now() - pendingSince_ >= kEscapeWait)) {
         decoder_.Flush();
     }
-    return decoder_.HasKey();
+    // Once the input has ended, a screen that polls must go on to ReadKey, which reports the end,
+    // rather than wait for a key that cannot come.
+    return decoder_.HasKey() || inputEnded_;
 }
 
 void TerminalConsole::Beep(int frequencyHz, int durationMs) {

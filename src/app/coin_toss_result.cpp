@@ -21,14 +21,14 @@ constexpr int kWordCellWidth = 16;
 
 }  // namespace
 
-void WaitForResultWidth(std::int32_t statusRow) {
+void WaitForResultWidth(std::int32_t statusRow, int columnsNeeded) {
     Platform::Console& console = Platform::CurrentConsole();
-    if (console.BufferWidth() >= kCoinTossColumnsNeeded) {
+    if (console.BufferWidth() >= columnsNeeded) {
         return;
     }
-    while (console.BufferWidth() < kCoinTossColumnsNeeded) {
+    while (console.BufferWidth() < columnsNeeded) {
         WriteStatus(statusRow,
-                    "Widen The Window To " + std::to_string(kCoinTossColumnsNeeded) +
+                    "Widen The Window To " + std::to_string(columnsNeeded) +
                         " Columns, Then Press Any Key...",
                     ConsoleColor::Red);
         console.ReadKey();

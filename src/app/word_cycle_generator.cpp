@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/coin_toss_result.h"
 #include "app/drawing_routines.h"
 #include "app/generation_menus.h"
 #include "app/generator_services.h"
@@ -160,6 +161,9 @@ bool Finish(WordCycleSession& session, WorkerThread& worker) {
     const std::string last = CalculateLastWord(firstWords, wordCount, tailBits);
     mnemonicWords.back() = last;
     capturedNumbers.push_back(FindWordIndex(last).value() + 1);
+
+    // A window narrowed during the capture is widened before the words are shown whole.
+    WaitForResultWidth(GridRows() + 8, kColumnsNeeded);
 
     DrawCapturedNumbers(kNumbersTop, GridRows());
     for (std::int32_t i = 0; i < wordCount; ++i) {

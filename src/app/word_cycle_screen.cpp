@@ -62,11 +62,18 @@ void DrawEmptyGrid(std::int32_t top) {
 void DrawWord(std::int32_t top, std::int32_t index, bool highlight) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
-    console.SetCursorPosition((index % kWordGridColumns) * 16, top + index / kWordGridColumns);
+    const std::string cell = FormatWordGridCell(index + 1, mnemonicWords[static_cast<std::size_t>(index)]);
+    const int column = (index % kWordGridColumns) * 16;
+    // In a window narrowed during the capture the cell would not fit; the finish draws every word
+    // again once the window is wide enough.
+    if (column + static_cast<int>(cell.size()) >= console.BufferWidth()) {
+        return;
+    }
+    console.SetCursorPosition(column, top + index / kWordGridColumns);
     if (highlight) {
         console.SetForegroundColor(ConsoleColor::Green);
     }
-    console.Write(FormatWordGridCell(index + 1, mnemonicWords[static_cast<std::size_t>(index)]));
+    console.Write(cell);
     console.ResetColor();
 }
 

@@ -462,3 +462,31 @@ TEST_F(WordCycleGenerator, EscapeInTheTailBitEntryEndsWithoutAMnemonic) {
 }
 
 }  // namespace
+
+TEST_F(WordCycleGenerator, AWindowNarrowedDuringTheCaptureIsWidenedBeforeTheWordsAreShown) {
+    ChooseLength(12);
+    for (int i = 0; i < 5; ++i) {
+        CaptureAfter(100 * i + 7);
+    }
+    // The sixth word's cell no longer fits: it is kept, not drawn, and nothing fails.
+    console.QueueResize(80, 30);
+    for (int i = 5; i < 11; ++i) {
+        CaptureAfter(100 * i + 7);
+    }
+    Space();
+    console.QueueText("x");  // read by the wait while the window is still too narrow
+    console.QueueResize(120, 30);
+    console.QueueText("y");
+    RunThroughOptionsMenu();
+
+    ASSERT_EQ(Program::mnemonicWords.size(), 12u);
+    EXPECT_TRUE(Program::ValidateMnemonicChecksum(Program::mnemonicWords));
+    EXPECT_EQ(console.Row(10), "Mnemonic Seed Generated!");
+    // Every word stands in its cell once the window is wide again.
+    for (int i = 0; i < 12; ++i) {
+        const std::string row = console.Row(8 + i / 6);
+        const std::string cell = row.substr(static_cast<std::size_t>(i % 6) * 16, 16);
+        EXPECT_NE(cell.find(Program::mnemonicWords[static_cast<std::size_t>(i)]), std::string::npos) << i;
+    }
+    ExpectOptionsMenuAt(13);
+}

@@ -30,6 +30,22 @@ void TestConsole::QueueEndOfInput() {
     script_.emplace_back(EndOfInput{});
 }
 
+void TestConsole::QueueResize(int windowWidth, int windowHeight) {
+    std::lock_guard lock(scriptMutex_);
+    script_.emplace_back(WindowSize{windowWidth, windowHeight});
+}
+
+void TestConsole::ApplyQueuedResizes() {
+    while (!script_.empty()) {
+        const auto* size = std::get_if<WindowSize>(&script_.front());
+        if (size == nullptr) {
+            return;
+        }
+        Resize(size->width, size->height);
+        script_.pop_front();
+    }
+}
+
 std::size_t TestConsole::PendingInput() {
     std::lock_guard lock(scriptMutex_);
     return script_.size();
@@ -37,11 +53,13 @@ std::size_t TestConsole::PendingInput() {
 
 bool TestConsole::KeyAvailable() {
     std::lock_guard lock(scriptMutex_);
+    ApplyQueuedResizes();
     return !script_.empty() && std::holds_alternative<Platform::KeyInfo>(script_.front());
 }
 
 std::optional<Platform::KeyInfo> TestConsole::NextKey() {
     std::lock_guard lock(scriptMutex_);
+    ApplyQueuedResizes();
     if (script_.empty()) {
         throw ScriptExhausted();
     }
@@ -61,6 +79,7 @@ std::optional<std::string> TestConsole::ReadLine() {
     std::optional<std::string> line;
     {
         std::lock_guard lock(scriptMutex_);
+        ApplyQueuedResizes();
         if (script_.empty()) {
             throw ScriptExhausted();
         }

@@ -33,6 +33,8 @@ public:
     void QueueLine(std::string line);
     // ReadLine gets no line, as at the end of input.
     void QueueEndOfInput();
+    // The window takes this size when the screen reads past this point of the script.
+    void QueueResize(int windowWidth, int windowHeight);
     // Number of script entries not yet consumed.
     std::size_t PendingInput();
 
@@ -58,7 +60,14 @@ protected:
 
 private:
     struct EndOfInput {};
-    using Entry = std::variant<Platform::KeyInfo, std::string, EndOfInput>;
+    struct WindowSize {
+        int width;
+        int height;
+    };
+    using Entry = std::variant<Platform::KeyInfo, std::string, EndOfInput, WindowSize>;
+
+    // Applies the resizes at the front of the script; the lock is held.
+    void ApplyQueuedResizes();
 
     std::mutex scriptMutex_;
     std::deque<Entry> script_;

@@ -25,9 +25,6 @@ namespace {
 namespace Key = Platform::Key;
 using Platform::ConsoleColor;
 
-constexpr int kKeyH = Key::A + ('H' - 'A');
-constexpr int kKeyT = Key::A + ('T' - 'A');
-constexpr int kKeyX = Key::A + ('X' - 'A');
 
 // Rows 0 to 21: the 24-word layout down to the row where the options menu starts.
 constexpr int kRowsNeeded = 22;
@@ -42,8 +39,8 @@ bool ChooseSides(ManualCoinTossSession& session) {
     console.Write("\nSelect [H/T] (ESC To Go Back): ");
     for (;;) {
         const int key = console.ReadKey().key;
-        if (key == kKeyH || key == kKeyT) {
-            session.headsIsZero = key == kKeyH;
+        if (key == Key::Letter('H') || key == Key::Letter('T')) {
+            session.headsIsZero = key == Key::Letter('H');
             return true;
         }
         if (key == Key::Escape) {
@@ -58,16 +55,16 @@ bool CaptureTosses(ManualCoinTossSession& session) {
     std::vector<std::int32_t>& bits = session.bits;
     while (bits.size() < static_cast<std::size_t>(session.targetBits)) {
         const int key = console.ReadKey().key;
-        if (key == kKeyH) {
+        if (key == Key::Letter('H')) {
             bits.push_back(session.headsIsZero ? 0 : 1);
-        } else if (key == kKeyT) {
+        } else if (key == Key::Letter('T')) {
             bits.push_back(session.headsIsZero ? 1 : 0);
         } else if (key == Key::Backspace) {
             if (bits.empty()) {
                 continue;
             }
             bits.pop_back();
-        } else if (key == kKeyX) {
+        } else if (key == Key::Letter('X')) {
             bits.clear();
         } else if (key == Key::Escape) {
             return false;

@@ -30,12 +30,6 @@ namespace Key = Platform::Key;
 using Platform::ConsoleColor;
 using std::chrono::milliseconds;
 
-constexpr int kKeyA = Key::A + ('A' - 'A');
-constexpr int kKeyH = Key::A + ('H' - 'A');
-constexpr int kKeyM = Key::A + ('M' - 'A');
-constexpr int kKeyR = Key::A + ('R' - 'A');
-constexpr int kKeyS = Key::A + ('S' - 'A');
-constexpr int kKeyX = Key::A + ('X' - 'A');
 
 constexpr std::int32_t kMaxFlipSpeed = 16;
 // For 24 words the options menu starts on row 20.
@@ -54,7 +48,7 @@ void ChangeSpeed(RandomCoinTossSession& session) {
     // once it sees the pause, so the prompt below finds the cursor where it is put.
     session.paused = true;
     const int key = AskSpeedMode(row);
-    if (key == kKeyM) {
+    if (key == Key::Letter('M')) {
         Platform::CurrentConsole().SetCursorPosition(0, row);
         std::int32_t speed = 0;
         if (PromptCoinFlipSpeedWithValidation("Enter flip speed (1-16): ", speed)) {
@@ -62,11 +56,11 @@ void ChangeSpeed(RandomCoinTossSession& session) {
             session.shuffleMode = false;
             ConfirmSpeed(session, row, "Manual Speed Set To ");
         }
-    } else if (key == kKeyA) {
+    } else if (key == Key::Letter('A')) {
         session.flipSpeed = CurrentGeneratorServices().randomInt(1, kMaxFlipSpeed + 1);
         session.shuffleMode = false;
         ConfirmSpeed(session, row, "Automatic Speed Set To ");
-    } else if (key == kKeyS) {
+    } else if (key == Key::Letter('S')) {
         session.shuffleMode = true;
         session.shuffleCountdownMs = DrawShuffleCountdownMs();
     }
@@ -147,13 +141,13 @@ void StartRandomCoinTossGenerator() {
                 session.bits.push_back(session.coinIsOne ? 1 : 0);
             }
             DrawBits(false, session);
-        } else if (key == kKeyR) {
+        } else if (key == Key::Letter('R')) {
             {
                 std::lock_guard lock(consoleLock);
                 ResetCoin(session);
             }
             DrawCoinLine(session);
-        } else if (key == kKeyX) {
+        } else if (key == Key::Letter('X')) {
             {
                 std::lock_guard lock(consoleLock);
                 session.paused = true;
@@ -163,10 +157,10 @@ void StartRandomCoinTossGenerator() {
             DrawBits(false, session);
             DrawCoinLine(session);
             session.paused = false;
-        } else if (key == kKeyH) {
+        } else if (key == Key::Letter('H')) {
             timerHidden = !timerHidden;
             DrawCoinLine(session);
-        } else if (key == kKeyS) {
+        } else if (key == Key::Letter('S')) {
             ChangeSpeed(session);
         } else if (key == Key::Escape) {
             worker.Stop();

@@ -36,12 +36,6 @@ namespace Key = Platform::Key;
 using Platform::ConsoleColor;
 using std::chrono::milliseconds;
 
-constexpr int kKeyA = Key::A + ('A' - 'A');
-constexpr int kKeyH = Key::A + ('H' - 'A');
-constexpr int kKeyM = Key::A + ('M' - 'A');
-constexpr int kKeyR = Key::A + ('R' - 'A');
-constexpr int kKeyS = Key::A + ('S' - 'A');
-constexpr int kKeyX = Key::A + ('X' - 'A');
 
 constexpr std::int32_t kNumbersTop = 2;
 constexpr std::int32_t kGridTop = 8;
@@ -118,7 +112,7 @@ void ChangeSpeed(WordCycleSession& session) {
     // later step draws or changes the speed: the dialogue has both to itself, and the prompt
     // finds the cursor at the start of the dialogue row.
     ClearRowLocked(row);
-    if (key == kKeyM) {
+    if (key == Key::Letter('M')) {
         std::int32_t speed = 0;
         if (PromptSpeedWithValidation("Enter timer speed (1-2048): ", speed)) {
             cycleSpeed = speed;
@@ -126,12 +120,12 @@ void ChangeSpeed(WordCycleSession& session) {
             ConfirmSpeed(row, "Manual Speed Set To ");
         }
         ClearRowLocked(row);
-    } else if (key == kKeyA) {
+    } else if (key == Key::Letter('A')) {
         cycleSpeed = CurrentGeneratorServices().randomInt(1, kMaxCycleSpeed + 1);
         session.shuffleMode = false;
         ConfirmSpeed(row, "Automatic Speed Set To ");
         ClearRowLocked(row);
-    } else if (key == kKeyS) {
+    } else if (key == Key::Letter('S')) {
         session.shuffleMode = true;
         session.shuffleCountdownMs = DrawShuffleCountdownMs();
     }
@@ -225,21 +219,21 @@ void StartWordCycleGenerator() {
             }
             return;
         }
-        if (key == kKeyS) {
+        if (key == Key::Letter('S')) {
             ChangeSpeed(session);
-        } else if (key == kKeyR) {
+        } else if (key == Key::Letter('R')) {
             {
                 std::lock_guard lock(consoleLock);
                 session.position = 1.0;
                 currentNumber = 1;
             }
             DrawTimerLine(currentNumber, session.shuffleMode, timerHidden);
-        } else if (key == kKeyX) {
+        } else if (key == Key::Letter('X')) {
             Restart(session);
         } else if (key == Key::Escape) {
             worker.Stop();
             return;
-        } else if (key == kKeyH) {
+        } else if (key == Key::Letter('H')) {
             timerHidden = !timerHidden;
             DrawTimerLine(currentNumber, session.shuffleMode, timerHidden);
         }

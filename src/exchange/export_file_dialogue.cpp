@@ -78,7 +78,6 @@ std::optional<std::string> TrimmedName(const std::optional<std::string>& line) {
 }
 
 // Y with or without Shift: the key code alone decides.
-constexpr int kKeyY = Platform::Key::A + ('Y' - 'A');
 
 enum class ExistingFileChoice { Overwrite, Append, Cancel };
 
@@ -101,7 +100,7 @@ ExistingFileChoice ResolveExistingFile(std::string& path, bool encrypted) {
         if (IsMenuChoice(key, 1)) {
             WriteLineColored("\nWARNING: This Will Replace The Existing File!", Platform::ConsoleColor::Red);
             console.Write("Are You Sure? (Y/N): ");
-            if (console.ReadKey().key == kKeyY) {
+            if (console.ReadKey().key == Platform::Key::Letter('Y')) {
                 return ExistingFileChoice::Overwrite;
             }
         } else if (IsMenuChoice(key, encrypted ? 3 : 4)) {

@@ -44,6 +44,9 @@ inline constexpr int DownArrow = 40;
 inline constexpr int D0 = 48;  // digit-row "0"; "1".."9" follow
 inline constexpr int A = 65;   // letters "A".."Z" are 65..90
 inline constexpr int NumPad0 = 96;  // keypad "0"; "1".."9" follow
+
+// The key code of the letter key "A".."Z" (upper or lower case typed).
+constexpr int Letter(char upper) { return A + (upper - 'A'); }
 }  // namespace Key
 
 // One key press: the key code and the character it typed (0 for keys that type none).

@@ -25,7 +25,6 @@ namespace {
 namespace Key = Platform::Key;
 using Platform::ConsoleColor;
 
-
 // Rows 0 to 21: the 24-word layout down to the row where the options menu starts.
 constexpr int kRowsNeeded = 22;
 

@@ -30,7 +30,6 @@ namespace Key = Platform::Key;
 using Platform::ConsoleColor;
 using std::chrono::milliseconds;
 
-
 constexpr std::int32_t kMaxFlipSpeed = 16;
 // For 24 words the options menu starts on row 20.
 constexpr int kRowsNeeded = 21;

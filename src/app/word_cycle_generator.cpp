@@ -36,7 +36,6 @@ namespace Key = Platform::Key;
 using Platform::ConsoleColor;
 using std::chrono::milliseconds;
 
-
 constexpr std::int32_t kNumbersTop = 2;
 constexpr std::int32_t kGridTop = 8;
 constexpr std::int32_t kMaxCycleSpeed = 2048;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/program_state.h"
 #include "exchange/encrypted_container.h"
 #include "platform/crypto/aes_gcm.h"

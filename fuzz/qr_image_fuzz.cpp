@@ -6,7 +6,7 @@
 #include <exception>
 #include <span>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "exchange/qr_image_decoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/program_state.h"
 #include "core/word_lookup.h"
 #include "exchange/mnemonic_text_parsing.h"

@@ -5,7 +5,7 @@
 
 #include "app/passphrase_dialogue.h"
 #include "app/seed_display.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/program_state.h"
 #include "exchange/export_file_dialogue.h"
 #include "exchange/qr_code_export.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/master_key.h"
 #include "core/program_state.h"
 #include "core/seed_derivation.h"

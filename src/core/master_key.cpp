@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/base58.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/crypto/hmac_sha512.h"
 #include "platform/crypto/secure_bytes.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/mnemonic_bits.h"
 #include "core/mnemonic_validation.h"
 #include "core/program_state.h"

@@ -21,10 +21,6 @@ void Initialize() {
     allowUnencryptedExports = false;
     advancedWalletOptionsEnabled = false;
     bip39Passphrase.clear();
-    constexpr char kMagic[] = "TVRARG02";
-    for (std::size_t i = 0; i < encryptedFileMagic.size(); ++i) {
-        encryptedFileMagic[i] = static_cast<std::uint8_t>(kMagic[i]);
-    }
 }
 
 }  // namespace Program

@@ -36,8 +36,9 @@ inline std::vector<std::int32_t> capturedNumbers;
 // Held around every positioned console write that may meet a worker thread's output.
 inline std::recursive_mutex consoleLock;
 inline std::string bip39Passphrase;
-// Magic at the start of every encrypted container.
-inline std::array<std::uint8_t, 8> encryptedFileMagic{};
+// Magic at the start of every encrypted container, the ASCII bytes "TVRARG02"; fixed for ever, since
+// every saved container starts with it.
+inline constexpr std::array<std::uint8_t, 8> encryptedFileMagic{'T', 'V', 'R', 'A', 'R', 'G', '0', '2'};
 
 // Sets every field to its initial value. Runs once at start, before the main menu; tests call it
 // again to start from a fresh state.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/program_state.h"
 #include "platform/crypto/aes_gcm.h"
 #include "platform/crypto/argon2id.h"

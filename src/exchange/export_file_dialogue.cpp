@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/program_state.h"
 #include "exchange/export_content_selection.h"
 #include "exchange/export_file.h"

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace Program {
 

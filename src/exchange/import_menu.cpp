@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "exchange/export_file.h"
 #include "exchange/image_file_signature.h"
 #include "exchange/import_file.h"

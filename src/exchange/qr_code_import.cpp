@@ -3,7 +3,7 @@
 #include <exception>
 #include <optional>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "exchange/encrypted_container.h"
 #include "exchange/mnemonic_text_parsing.h"
 #include "exchange/new_password_entry.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "exchange/encrypted_container.h"
 #include "exchange/export_text_lines.h"
 #include "exchange/exported_content_checks.h"

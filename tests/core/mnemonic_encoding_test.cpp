@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/mnemonic_validation.h"
 #include "core/program_state.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/program_state.h"
 #include "platform/crypto/aes_gcm.h"
 #include "support/test_data.h"

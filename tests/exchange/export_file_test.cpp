@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "support/file_faults.h"
 #include "support/scratch_folder.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "support/scratch_folder.h"
 
 namespace {

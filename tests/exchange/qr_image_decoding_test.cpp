@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "support/scratch_folder.h"
 #include "support/test_data.h"
 

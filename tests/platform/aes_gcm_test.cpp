@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "support/test_data.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "support/test_data.h"
 
 namespace {

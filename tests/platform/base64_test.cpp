@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "support/test_data.h"
 
 namespace {

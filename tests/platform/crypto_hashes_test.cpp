@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/crypto/hmac_sha512.h"
 #include "platform/crypto/pbkdf2.h"
 #include "platform/crypto/sha256.h"

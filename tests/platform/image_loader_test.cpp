@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/image/luminance.h"
 #include "support/scratch_folder.h"
 #include "support/test_data.h"

@@ -1,6 +1,6 @@
 #include "platform/console/buffered_console.h"
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/text/unicode.h"
 
 namespace Platform {

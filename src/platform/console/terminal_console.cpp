@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace Platform {
 

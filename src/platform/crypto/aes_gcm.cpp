@@ -5,7 +5,7 @@
 #include <climits>
 #include <memory>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/crypto/secure_bytes.h"
 
 namespace Platform {

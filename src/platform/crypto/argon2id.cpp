@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/crypto/secure_bytes.h"
 
 namespace Platform {

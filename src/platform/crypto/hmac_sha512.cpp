@@ -2,7 +2,7 @@
 
 #include <openssl/evp.h>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace Platform {
 

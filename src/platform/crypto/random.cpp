@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace Platform {
 

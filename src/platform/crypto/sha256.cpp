@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace Platform {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace Platform {
 

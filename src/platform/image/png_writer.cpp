@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace Platform {
 

@@ -4,7 +4,7 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace Platform {
 

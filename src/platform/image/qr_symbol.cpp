@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace Platform {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace Platform {
 

@@ -139,8 +139,8 @@ TEST(ScreenBuffer, CursorOutsideTheBufferIsOutOfRange) {
         int column;
         int row;
     };
-    for (const Position p : {Position{-1, 0}, Position{0, -1}, Position{5, 0}, Position{0, 4},
-                             Position{32767, 0}, Position{0, 32767}}) {
+    for (const Position p : {Position{-1, 0}, Position{0, -1}, Position{0, 4}, Position{32767, 0},
+                             Position{0, 32767}}) {
         ScreenBuffer buffer(5, 2, 4);
         buffer.Write(U"ab");
         EXPECT_THROW(buffer.SetCursor(p.column, p.row), Program::OutOfRangeError)
@@ -151,6 +151,28 @@ TEST(ScreenBuffer, CursorOutsideTheBufferIsOutOfRange) {
     ScreenBuffer wide(40000, 2, 2);
     EXPECT_NO_THROW(wide.SetCursor(32766, 0));
     EXPECT_THROW(wide.SetCursor(32767, 0), Program::OutOfRangeError);
+}
+
+TEST(ScreenBuffer, DrawingRightOfTheBufferIsClipped) {
+    // A screen that read the width before the window was narrowed draws right of the buffer:
+    // nothing lands there, nothing wraps onto the rows below, and a line break or a new position
+    // goes on as usual.
+    ScreenBuffer buffer(5, 2, 4);
+    buffer.Write(U"ab\n12");
+    EXPECT_NO_THROW(buffer.SetCursor(5, 0));
+    buffer.Write(U"xyz");
+    EXPECT_EQ(RowText(buffer, 0), "ab   ");
+    EXPECT_EQ(RowText(buffer, 1), "12   ");
+    EXPECT_EQ(buffer.Cursor().row, 0);
+    buffer.SetCursor(9, 1);
+    buffer.Write(U"q\bw\nnext");
+    EXPECT_EQ(RowText(buffer, 1), "12   ");
+    EXPECT_EQ(RowText(buffer, 2), "next ");
+    // Text that starts inside the buffer still wraps at its edge.
+    buffer.SetCursor(3, 2);
+    buffer.Write(U"uvw");
+    EXPECT_EQ(RowText(buffer, 2), "nexuv");
+    EXPECT_EQ(RowText(buffer, 3), "w    ");
 }
 
 TEST(ScreenBuffer, ResizeKeepsTextAndTheCursorInTheWindow) {

@@ -70,7 +70,9 @@ public:
     // Blanks the whole buffer in the current colours; cursor and window top go to row 0.
     virtual void Clear() = 0;
     virtual CursorPosition GetCursorPosition() = 0;
-    // Raises OutOfRangeError when a value is negative, above 32766 or outside the buffer.
+    // Raises OutOfRangeError when a value is negative, above 32766 or below the buffer's last row.
+    // A column right of the buffer (a window narrowed meanwhile) is taken, and text written there
+    // is clipped until a line break or a new position.
     virtual void SetCursorPosition(int column, int row) = 0;
     virtual void SetCursorVisible(bool visible) = 0;
 

@@ -1,5 +1,7 @@
 #include "platform/console/frame_renderer.h"
 
+#include <algorithm>
+
 #include <string_view>
 
 #include "platform/text/unicode.h"
@@ -31,7 +33,8 @@ Frame Frame::FromBuffer(const ScreenBuffer& buffer, bool cursorVisible) {
     }
     const CursorPosition cursor = buffer.Cursor();
     if (cursorVisible && cursor.row >= top && cursor.row < top + frame.height) {
-        frame.cursor = CursorPosition{cursor.column, cursor.row - top};
+        // A cursor right of the buffer (clipped drawing) shows at the last column.
+        frame.cursor = CursorPosition{std::min(cursor.column, frame.width - 1), cursor.row - top};
     }
     return frame;
 }

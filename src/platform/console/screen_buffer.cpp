@@ -15,8 +15,9 @@ ScreenBuffer::ScreenBuffer(int width, int windowHeight, int height)
       cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
 
 void ScreenBuffer::SetCursor(int column, int row) {
-    if (column < 0 || row < 0 || column > kMaxCoordinate || row > kMaxCoordinate ||
-        column >= width_ || row >= height_) {
+    // A column right of the buffer is allowed: the window may have been narrowed between a
+    // screen's reading of the width and its drawing, and what is drawn there is clipped.
+    if (column < 0 || row < 0 || column > kMaxCoordinate || row > kMaxCoordinate || row >= height_) {
         throw Program::OutOfRangeError("The cursor position (" + std::to_string(column) + ", " +
                                        std::to_string(row) + ") lies outside the screen buffer.");
     }
@@ -74,6 +75,9 @@ void ScreenBuffer::Write(std::u32string_view text) {
 }
 
 void ScreenBuffer::Put(char32_t ch) {
+    if (cursor_.column >= width_) {
+        return;
+    }
     cells_[Index(cursor_.column, cursor_.row)] = Cell{ch, foreground_, background_};
     if (++cursor_.column >= width_) {
         NewLine();

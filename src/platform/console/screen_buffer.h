@@ -37,7 +37,9 @@ public:
     ConsoleColor Background() const { return background_; }
     const Cell& At(int column, int row) const { return cells_[Index(column, row)]; }
 
-    // Raises OutOfRangeError when a value is negative, above kMaxCoordinate or outside the buffer.
+    // Raises OutOfRangeError when a value is negative, above kMaxCoordinate or below the buffer's
+    // last row. A column right of the buffer is taken: characters written there are dropped (a
+    // resize cannot make drawing fail) until a line break or a new position.
     void SetCursor(int column, int row);
     void SetForeground(ConsoleColor color) { foreground_ = color; }
     void SetBackground(ConsoleColor color) { background_ = color; }

@@ -22,5 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoder.HasPending()) {
         __builtin_trap();  // a flush must leave nothing waiting
     }
+    // Nor may any state outlast the quiet: the next key stands alone.
+    const std::uint8_t letter = 'a';
+    decoder.Feed({&letter, 1});
+    const auto key = decoder.Next();
+    if (!key || key->keyChar != U'a' || decoder.Next()) {
+        __builtin_trap();
+    }
     return 0;
 }

@@ -7,9 +7,13 @@
 
 namespace {
 
+using namespace std::string_literals;
 using Platform::KeyDecoder;
 using Platform::KeyInfo;
 namespace Key = Platform::Key;
+
+constexpr KeyInfo kUnknown{0, 0};
+constexpr KeyInfo kEscape{Key::Escape, U'\x1b'};
 
 struct DecodeCase {
     const char* name;
@@ -18,33 +22,55 @@ struct DecodeCase {
     std::vector<KeyInfo> expected;
 };
 
-std::vector<KeyInfo> Decode(const DecodeCase& c) {
+void Feed(KeyDecoder& decoder, const std::string& bytes) {
+    decoder.Feed({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+void TakeKeys(KeyDecoder& decoder, std::vector<KeyInfo>& keys) {
+    while (auto key = decoder.Next()) keys.push_back(*key);
+}
+
+std::vector<KeyInfo> Decode(const std::vector<std::string>& reads, bool quietAtEnd) {
     KeyDecoder decoder;
     std::vector<KeyInfo> keys;
-    for (const std::string& read : c.reads) {
-        decoder.Feed({reinterpret_cast<const std::uint8_t*>(read.data()), read.size()});
-        while (auto key = decoder.Next()) keys.push_back(*key);
+    for (const std::string& read : reads) {
+        Feed(decoder, read);
+        TakeKeys(decoder, keys);
     }
-    if (c.quietAtEnd) {
+    if (quietAtEnd) {
         decoder.Flush();
-        while (auto key = decoder.Next()) keys.push_back(*key);
+        TakeKeys(decoder, keys);
     }
+    EXPECT_FALSE(quietAtEnd && decoder.HasPending()) << "a quiet input leaves nothing waiting";
     return keys;
+}
+
+void ExpectKeys(const std::vector<KeyInfo>& keys, const std::vector<KeyInfo>& expected, const char* how) {
+    ASSERT_EQ(keys.size(), expected.size()) << how;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].key, expected[i].key) << how << ", key " << i;
+        EXPECT_EQ(keys[i].keyChar, expected[i].keyChar) << how << ", key " << i;
+    }
 }
 
 class KeyDecoderCases : public testing::TestWithParam<DecodeCase> {};
 
+// Each table holds one kind of sequence; every case must give the same keys whether its bytes
+// come in the reads given or one byte per read, as a slow link may deliver them.
 TEST_P(KeyDecoderCases, GivesTheKeys) {
-    const std::vector<KeyInfo> keys = Decode(GetParam());
-    ASSERT_EQ(keys.size(), GetParam().expected.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_EQ(keys[i].key, GetParam().expected[i].key) << "key " << i;
-        EXPECT_EQ(keys[i].keyChar, GetParam().expected[i].keyChar) << "key " << i;
+    const DecodeCase& c = GetParam();
+    ExpectKeys(Decode(c.reads, c.quietAtEnd), c.expected, "as read");
+    std::vector<std::string> bytes;
+    for (const std::string& read : c.reads) {
+        for (char byte : read) bytes.emplace_back(1, byte);
     }
+    ExpectKeys(Decode(bytes, c.quietAtEnd), c.expected, "byte by byte");
 }
 
+std::string CaseName(const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; }
+
 INSTANTIATE_TEST_SUITE_P(
-    Table, KeyDecoderCases,
+    Utf8AndControlBytes, KeyDecoderCases,
     testing::Values(
         DecodeCase{"LettersGiveTheUpperCaseCode", {"hT"}, false, {{72, U'h'}, {84, U'T'}}},
         DecodeCase{"DigitsAndShiftedDigits", {"15!("}, false, {{49, U'1'}, {53, U'5'}, {49, U'!'}, {57, U'('}}},
@@ -54,43 +80,121 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"TabAndBothBackspaces", {"\t\x7f\x08"}, false,
                    {{Key::Tab, U'\t'}, {Key::Backspace, U'\b'}, {Key::Backspace, U'\b'}}},
         DecodeCase{"ControlLetters", {"\x04\x18"}, false, {{68, U'\x04'}, {88, U'\x18'}}},
-        DecodeCase{"CsiArrows", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, false,
-                   {{Key::UpArrow, 0}, {Key::DownArrow, 0}, {Key::RightArrow, 0}, {Key::LeftArrow, 0}}},
-        DecodeCase{"ArrowsWithModifiers", {"\x1b[1;5A"}, false, {{Key::UpArrow, 0}}},
-        DecodeCase{"Ss3Arrows", {"\x1bOA\x1bOD"}, false, {{Key::UpArrow, 0}, {Key::LeftArrow, 0}}},
-        DecodeCase{"PageUpAndDown", {"\x1b[5~\x1b[6~"}, false, {{Key::PageUp, 0}, {Key::PageDown, 0}}},
-        DecodeCase{"KeypadDigitsInApplicationMode", {"\x1bOp\x1bOq\x1bOy"}, false,
-                   {{96, U'0'}, {97, U'1'}, {105, U'9'}}},
-        DecodeCase{"SequenceSplitAcrossReads", {"\x1b", "[", "5", "~"}, false, {{Key::PageUp, 0}}},
-        DecodeCase{"LoneEscapeNeedsQuiet", {"\x1b"}, false, {}},
-        DecodeCase{"LoneEscapeAfterQuiet", {"\x1b"}, true, {{Key::Escape, U'\x1b'}}},
-        DecodeCase{"EscapeFollowedByALetter", {"\x1bx"}, false, {{Key::Escape, U'\x1b'}, {88, U'x'}}},
-        DecodeCase{"TwoEscapes", {"\x1b\x1b"}, true, {{Key::Escape, U'\x1b'}, {Key::Escape, U'\x1b'}}},
+        DecodeCase{"ControlSpaceIsSpaceWithoutACharacter", {"\0a"s}, false, {{Key::Spacebar, 0}, {65, U'a'}}},
+        DecodeCase{"ControlPunctuationIsAKey", {"\x1c\x1d\x1e\x1f"}, false,
+                   {{0, U'\x1c'}, {0, U'\x1d'}, {0, U'\x1e'}, {0, U'\x1f'}}},
         DecodeCase{"MultiByteLetter", {"\xc3\xa9"}, false, {{0, U'\u00e9'}}},
         DecodeCase{"MultiByteLetterSplit", {"\xe2", "\x82", "\xac", "a"}, false, {{0, U'\u20ac'}, {65, U'a'}}},
         DecodeCase{"FourByteCharacter", {"\xf0\x9f\x98\x80"}, false, {{0, U'\U0001F600'}}},
-        DecodeCase{"InvalidBytesTypeNothing", {"\xff\x80" "a"}, false, {{65, U'a'}}},
-        DecodeCase{"UnknownCsiSwallowed", {"\x1b[2J\x1b[15~a"}, false, {{65, U'a'}}},
-        DecodeCase{"UnknownSs3Swallowed", {"\x1bOPb"}, false, {{66, U'b'}}},
-        DecodeCase{"IncompleteSequenceDroppedWhenQuiet", {"\x1b[12"}, true, {}},
-        DecodeCase{"OverlongSequenceDropped", {"\x1b[" + std::string(40, '1') + "~z"}, false, {{90, U'z'}}}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+        DecodeCase{"BytesThatStartNoCharacterAreOneKeyEach", {"\xff\x80" "a\xe9" "b"}, false,
+                   {kUnknown, kUnknown, {65, U'a'}, kUnknown, {66, U'b'}}},
+        DecodeCase{"CharacterCutShortIsOneKey", {"\xe2\x82" "a"}, false, {kUnknown, {65, U'a'}}},
+        DecodeCase{"IncompleteCharacterWaits", {"\xe2\x82"}, false, {}},
+        DecodeCase{"IncompleteCharacterIsOneKeyWhenQuiet", {"\xe2\x82"}, true, {kUnknown}},
+        DecodeCase{"CharactersThatPrintNothingAreKeys", {"\xc2\x85" "\xe0\x80\xaf" "\xed\xa0\x80"}, false,
+                   {kUnknown, kUnknown, kUnknown}}),
+    CaseName);
 
-}  // namespace
+INSTANTIATE_TEST_SUITE_P(
+    EscapeAndAlt, KeyDecoderCases,
+    testing::Values(
+        DecodeCase{"LoneEscapeNeedsQuiet", {"\x1b"}, false, {}},
+        DecodeCase{"LoneEscapeAfterQuiet", {"\x1b"}, true, {kEscape}},
+        DecodeCase{"TwoEscapes", {"\x1b\x1b"}, true, {kEscape, kEscape}},
+        DecodeCase{"AltWithALetterIsTheLetter", {"\x1bh\x1bT"}, false, {{72, U'h'}, {84, U'T'}}},
+        DecodeCase{"AltWithADigitIsTheDigit", {"\x1b" "1\x1b!"}, false, {{49, U'1'}, {49, U'!'}}},
+        DecodeCase{"AltWithSpaceEnterAndBackspace", {"\x1b \x1b\r\x1b\x7f"}, false,
+                   {{Key::Spacebar, U' '}, {Key::Enter, U'\r'}, {Key::Backspace, U'\b'}}},
+        DecodeCase{"AltWithAControlByte", {"\x1b\0\x1b\x1c"s}, false, {{Key::Spacebar, 0}, {0, U'\x1c'}}},
+        DecodeCase{"AltWithAMultiByteLetter", {"\x1b\xc3\xa9"}, false, {{0, U'\u00e9'}}},
+        DecodeCase{"AltWithAnInvalidByte", {"\x1b\xff" "a"}, false, {kUnknown, {65, U'a'}}},
+        DecodeCase{"AltSplitAcrossReads", {"\x1b", "x"}, false, {{88, U'x'}}},
+        DecodeCase{"AltWithBracketAfterQuiet", {"\x1b["}, true, {{0, U'['}}},
+        DecodeCase{"AltWithCapitalOAfterQuiet", {"\x1bO"}, true, {{79, U'O'}}},
+        DecodeCase{"AltBeforeASequence", {"\x1b\x1b[A\x1b\x1bOP\x1b\x1b[[B\x1b\x1b[5~"}, false,
+                   {{Key::UpArrow, 0}, {Key::F1, 0}, {Key::F1 + 1, 0}, {Key::PageUp, 0}}},
+        DecodeCase{"EscapeThenAltWithALetter", {"\x1b\x1bx"}, false, {kEscape, {88, U'x'}}},
+        DecodeCase{"EscapeThenASequence", {"\x1b\x1b\x1b[B"}, false, {kEscape, {Key::DownArrow, 0}}}),
+    CaseName);
 
-namespace {
+INSTANTIATE_TEST_SUITE_P(
+    Csi, KeyDecoderCases,
+    testing::Values(
+        DecodeCase{"Arrows", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, false,
+                   {{Key::UpArrow, 0}, {Key::DownArrow, 0}, {Key::RightArrow, 0}, {Key::LeftArrow, 0}}},
+        DecodeCase{"ArrowsWithModifiers", {"\x1b[1;5A\x1b[1;2D"}, false, {{Key::UpArrow, 0}, {Key::LeftArrow, 0}}},
+        DecodeCase{"RxvtShiftedArrows", {"\x1b[a\x1b[d"}, false, {{Key::UpArrow, 0}, {Key::LeftArrow, 0}}},
+        DecodeCase{"XtermHomeAndEnd", {"\x1b[H\x1b[F\x1b[1;5H"}, false, {{Key::Home, 0}, {Key::End, 0}, {Key::Home, 0}}},
+        DecodeCase{"Vt220EditingKeys", {"\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~"}, false,
+                   {{Key::Home, 0}, {Key::Insert, 0}, {Key::Delete, 0}, {Key::End, 0}, {Key::PageUp, 0},
+                    {Key::PageDown, 0}}},
+        DecodeCase{"RxvtHomeAndEnd", {"\x1b[7~\x1b[8~"}, false, {{Key::Home, 0}, {Key::End, 0}}},
+        DecodeCase{"FunctionKeys", {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~"},
+                   false,
+                   {{112, 0}, {113, 0}, {114, 0}, {115, 0}, {116, 0}, {117, 0}, {118, 0}, {119, 0}, {120, 0},
+                    {121, 0}, {122, 0}, {123, 0}}},
+        DecodeCase{"FunctionKeysAboveTwelve", {"\x1b[25~\x1b[34~"}, false, {{124, 0}, {131, 0}}},
+        DecodeCase{"XtermF1ToF4WithModifiers", {"\x1b[1;2P\x1b[1;5Q\x1b[1;3R\x1b[1;6S"}, false,
+                   {{112, 0}, {113, 0}, {114, 0}, {115, 0}}},
+        DecodeCase{"KeysWithModifierParameters", {"\x1b[5;3~\x1b[6;5~\x1b[3;2~\x1b[15;2~"}, false,
+                   {{Key::PageUp, 0}, {Key::PageDown, 0}, {Key::Delete, 0}, {116, 0}}},
+        DecodeCase{"RxvtShiftAndCtrlForms", {"\x1b[2$\x1b[3^\x1b[5@\x1b[7$\x1b[8^\x1b[11^\x1b[24$"}, false,
+                   {{Key::Insert, 0}, {Key::Delete, 0}, {Key::PageUp, 0}, {Key::Home, 0}, {Key::End, 0},
+                    {112, 0}, {123, 0}}},
+        DecodeCase{"ShiftTabIsTab", {"\x1b[Z"}, false, {{Key::Tab, U'\t'}}},
+        DecodeCase{"KeypadFiveWithoutNumLock", {"\x1b[E\x1b[G"}, false, {{Key::Clear, 0}, {Key::Clear, 0}}},
+        DecodeCase{"LinuxConsoleF1ToF5", {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"}, false,
+                   {{112, 0}, {113, 0}, {114, 0}, {115, 0}, {116, 0}}},
+        DecodeCase{"UnknownSequencesAreOneKeyEach", {"\x1b[2J\x1b[99~\x1b[?1;2c\x1b[99999999999~\x1b[[Ka"}, false,
+                   {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, {65, U'a'}}},
+        DecodeCase{"SplitAcrossReads", {"\x1b", "[", "1", "5", ";5", "~"}, false, {{116, 0}}},
+        DecodeCase{"IncompleteSequenceWaits", {"\x1b[12"}, false, {}},
+        DecodeCase{"IncompleteSequenceIsOneKeyWhenQuiet", {"\x1b[12"}, true, {kUnknown}},
+        DecodeCase{"SequenceCutShortByAControlByte", {"\x1b[1\r\x1b[[\x1b"}, true,
+                   {kUnknown, {Key::Enter, U'\r'}, kUnknown, kEscape}},
+        DecodeCase{"OverlongSequenceIsOneKey", {"\x1b[" + std::string(40, '1') + "~z"}, false, {kUnknown, {90, U'z'}}}),
+    CaseName);
 
-TEST(KeyDecoder, OverlongSequenceSplitAcrossReadsIsDroppedToItsFinalByte) {
-    Platform::KeyDecoder decoder;
-    const std::string first = "\x1b[" + std::string(40, '1');
-    const std::string second = std::string(10, '2') + "~q";
-    decoder.Feed({reinterpret_cast<const std::uint8_t*>(first.data()), first.size()});
-    decoder.Feed({reinterpret_cast<const std::uint8_t*>(second.data()), second.size()});
-    const auto key = decoder.Next();
-    ASSERT_TRUE(key.has_value());
-    EXPECT_EQ(key->keyChar, U'q');
-    EXPECT_FALSE(decoder.Next().has_value());
+INSTANTIATE_TEST_SUITE_P(
+    Ss3, KeyDecoderCases,
+    testing::Values(
+        DecodeCase{"Arrows", {"\x1bOA\x1bOB\x1bOC\x1bOD"}, false,
+                   {{Key::UpArrow, 0}, {Key::DownArrow, 0}, {Key::RightArrow, 0}, {Key::LeftArrow, 0}}},
+        DecodeCase{"RxvtCtrlArrows", {"\x1bOa\x1bOc"}, false, {{Key::UpArrow, 0}, {Key::RightArrow, 0}}},
+        DecodeCase{"HomeAndEnd", {"\x1bOH\x1bOF"}, false, {{Key::Home, 0}, {Key::End, 0}}},
+        DecodeCase{"F1ToF4", {"\x1bOP\x1bOQ\x1bOR\x1bOS"}, false, {{112, 0}, {113, 0}, {114, 0}, {115, 0}}},
+        DecodeCase{"F1ToF4WithModifiersInside", {"\x1bO2P\x1bO5S"}, false, {{112, 0}, {115, 0}}},
+        DecodeCase{"KeypadDigitsInApplicationMode", {"\x1bOp\x1bOq\x1bOy"}, false,
+                   {{96, U'0'}, {97, U'1'}, {105, U'9'}}},
+        DecodeCase{"KeypadEnterFiveAndOperators", {"\x1bOM\x1bOE\x1bOj\x1bOk\x1bOo"}, false,
+                   {{Key::Enter, U'\r'}, {Key::Clear, 0}, {106, U'*'}, {107, U'+'}, {111, U'/'}}},
+        DecodeCase{"UnknownSequenceIsOneKey", {"\x1bOXb"}, false, {kUnknown, {66, U'b'}}},
+        DecodeCase{"SplitAcrossReads", {"\x1bO", "P"}, false, {{112, 0}}},
+        DecodeCase{"IncompleteSequenceIsOneKeyWhenQuiet", {"\x1bO5"}, true, {kUnknown}}),
+    CaseName);
+
+TEST(KeyDecoder, OverlongSequenceSplitAcrossReadsIsOneKeyUpToItsFinalByte) {
+    KeyDecoder decoder;
+    Feed(decoder, "\x1b[" + std::string(40, '1'));
+    Feed(decoder, std::string(10, '2') + "~q");
+    std::vector<KeyInfo> keys;
+    TakeKeys(decoder, keys);
+    ExpectKeys(keys, {kUnknown, {81, U'q'}}, "fed in two reads");
     EXPECT_FALSE(decoder.HasPending());
+}
+
+TEST(KeyDecoder, EndlessSequenceKeepsNoBytesAndEndsWithTheQuiet) {
+    KeyDecoder decoder;
+    Feed(decoder, "\x1b[");
+    for (int read = 0; read < 1000; ++read) {
+        Feed(decoder, std::string(256, ';'));
+        EXPECT_FALSE(decoder.HasPending()) << "read " << read;
+    }
+    decoder.Flush();
+    Feed(decoder, "1q");
+    std::vector<KeyInfo> keys;
+    TakeKeys(decoder, keys);
+    ExpectKeys(keys, {kUnknown, {49, U'1'}, {81, U'q'}}, "after the quiet");
 }
 
 }  // namespace

@@ -32,18 +32,25 @@ enum class ConsoleColor : int {
 namespace Key {
 inline constexpr int Backspace = 8;
 inline constexpr int Tab = 9;
+inline constexpr int Clear = 12;  // keypad "5" with Num Lock off
 inline constexpr int Enter = 13;
 inline constexpr int Escape = 27;
 inline constexpr int Spacebar = 32;
 inline constexpr int PageUp = 33;
 inline constexpr int PageDown = 34;
+inline constexpr int End = 35;
+inline constexpr int Home = 36;
 inline constexpr int LeftArrow = 37;
 inline constexpr int UpArrow = 38;
 inline constexpr int RightArrow = 39;
 inline constexpr int DownArrow = 40;
+inline constexpr int Insert = 45;
+inline constexpr int Delete = 46;
 inline constexpr int D0 = 48;  // digit-row "0"; "1".."9" follow
 inline constexpr int A = 65;   // letters "A".."Z" are 65..90
 inline constexpr int NumPad0 = 96;  // keypad "0"; "1".."9" follow
+inline constexpr int Multiply = 106;  // keypad "*"; "+", ",", "-", ".", "/" follow
+inline constexpr int F1 = 112;  // F2..F24 follow
 
 // The key code of the letter key "A".."Z" (upper or lower case typed).
 constexpr int Letter(char upper) { return A + (upper - 'A'); }

@@ -1,6 +1,7 @@
 #include "platform/console/key_decoder.h"
 
-#include <algorithm>
+#include <array>
+#include <charconv>
 #include <string_view>
 
 namespace Platform {
@@ -8,10 +9,43 @@ namespace Platform {
 namespace {
 
 constexpr char kEsc = '\x1b';
+// No key sends a longer sequence. A longer one is consumed up to its final byte as one unknown
+// key, without keeping its bytes.
 constexpr std::size_t kMaxSequenceLength = 32;
 
+constexpr KeyInfo kUnknownKey{0, 0};
+constexpr KeyInfo kEscapeKey{Key::Escape, U'\x1b'};
+
+enum class Status {
+    Key,       // a whole key of `length` bytes
+    NeedMore,  // the bytes may be the start of a longer sequence
+    Overlong,  // `length` bytes of a sequence too long to keep: the rest up to its final byte follows
+};
+
+// What a parser found at the start of the bytes it was given.
+struct Parsed {
+    Status status = Status::NeedMore;
+    std::size_t length = 0;
+    KeyInfo key{};
+};
+
+constexpr Parsed kNeedMore{};
+
+Parsed Found(std::size_t length, KeyInfo key) { return {Status::Key, length, key}; }
+
+std::uint8_t Byte(char c) { return static_cast<std::uint8_t>(c); }
+
+bool IsContinuation(std::uint8_t byte) { return (byte & 0xc0) == 0x80; }
+
+// A final byte ends a CSI or SS3 sequence. rxvt ends the shifted forms of its keys with '$',
+// which is otherwise an intermediate byte.
+bool IsFinal(std::uint8_t byte) { return (byte >= 0x40 && byte <= 0x7e) || byte == '$'; }
+
+// Parameter and intermediate bytes stand between the introducer and the final byte.
+bool IsParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3f; }
+
 // Length of the UTF-8 sequence that starts with this byte; 0 for a byte that cannot start one.
-int Utf8Length(std::uint8_t lead) {
+std::size_t Utf8Length(std::uint8_t lead) {
     if (lead < 0x80) return 1;
     if (lead >= 0xc2 && lead <= 0xdf) return 2;
     if (lead >= 0xe0 && lead <= 0xef) return 3;
@@ -19,50 +53,218 @@ int Utf8Length(std::uint8_t lead) {
     return 0;
 }
 
-std::optional<KeyInfo> KeyForCsi(std::string_view params, char final) {
-    switch (final) {
-        case 'A': return KeyInfo{Key::UpArrow, 0};
-        case 'B': return KeyInfo{Key::DownArrow, 0};
-        case 'C': return KeyInfo{Key::RightArrow, 0};
-        case 'D': return KeyInfo{Key::LeftArrow, 0};
-        case '~':
-            if (params == "5") return KeyInfo{Key::PageUp, 0};
-            if (params == "6") return KeyInfo{Key::PageDown, 0};
-            return std::nullopt;
-        default: return std::nullopt;
-    }
-}
-
-std::optional<KeyInfo> KeyForSs3(char final) {
-    switch (final) {
-        case 'A': return KeyInfo{Key::UpArrow, 0};
-        case 'B': return KeyInfo{Key::DownArrow, 0};
-        case 'C': return KeyInfo{Key::RightArrow, 0};
-        case 'D': return KeyInfo{Key::LeftArrow, 0};
-        case 'M': return KeyInfo{Key::Enter, U'\r'};
-        default:
-            if (final >= 'p' && final <= 'y') {
-                const int digit = final - 'p';
-                return KeyInfo{Key::NumPad0 + digit, static_cast<char32_t>(U'0' + digit)};
-            }
-            return std::nullopt;
-    }
-}
-
-std::optional<KeyInfo> KeyForControl(std::uint8_t byte) {
+KeyInfo KeyForControl(std::uint8_t byte) {
     switch (byte) {
         case '\r':
-        case '\n': return KeyInfo{Key::Enter, U'\r'};
-        case '\t': return KeyInfo{Key::Tab, U'\t'};
+        case '\n': return {Key::Enter, U'\r'};
+        case '\t': return {Key::Tab, U'\t'};
         case 0x08:
-        case 0x7f: return KeyInfo{Key::Backspace, U'\b'};
+        case 0x7f: return {Key::Backspace, U'\b'};
+        // Ctrl+Space sends NUL; Ctrl types no character.
+        case 0x00: return {Key::Spacebar, 0};
         default:
             // Ctrl with a letter gives the letter's key and the control character.
             if (byte >= 0x01 && byte <= 0x1a) {
-                return KeyInfo{Key::A + byte - 1, static_cast<char32_t>(byte)};
+                return {Key::A + byte - 1, static_cast<char32_t>(byte)};
             }
-            return std::nullopt;
+            // 0x1c..0x1f: Ctrl with \ ] ^ _, punctuation keys that have no code here.
+            return {0, static_cast<char32_t>(byte)};
     }
+}
+
+// The keys that xterm and rxvt end with the same letter after CSI and after SS3; any parameters
+// before the letter are modifiers.
+KeyInfo KeyForCursorLetter(std::uint8_t final) {
+    switch (final) {
+        case 'A':
+        case 'a': return {Key::UpArrow, 0};  // lower case: rxvt's arrows with Shift or Ctrl
+        case 'B':
+        case 'b': return {Key::DownArrow, 0};
+        case 'C':
+        case 'c': return {Key::RightArrow, 0};
+        case 'D':
+        case 'd': return {Key::LeftArrow, 0};
+        case 'H': return {Key::Home, 0};
+        case 'F': return {Key::End, 0};
+        case 'E': return {Key::Clear, 0};
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': return {Key::F1 + (final - 'P'), 0};
+        default: return kUnknownKey;
+    }
+}
+
+// The keys that send CSI number ~ (xterm, VT220, rxvt, Linux console); rxvt ends the same numbers
+// with '$', '^' or '@' for Shift, Ctrl or both.
+KeyInfo KeyForCsiNumber(std::string_view params) {
+    struct NumberKey {
+        int number;
+        int key;
+    };
+    static constexpr std::array<NumberKey, 28> kKeys{{
+        {1, Key::Home},     {2, Key::Insert},    {3, Key::Delete},    {4, Key::End},
+        {5, Key::PageUp},   {6, Key::PageDown},  {7, Key::Home},      {8, Key::End},
+        {11, Key::F1},      {12, Key::F1 + 1},   {13, Key::F1 + 2},   {14, Key::F1 + 3},
+        {15, Key::F1 + 4},  {17, Key::F1 + 5},   {18, Key::F1 + 6},   {19, Key::F1 + 7},
+        {20, Key::F1 + 8},  {21, Key::F1 + 9},   {23, Key::F1 + 10},  {24, Key::F1 + 11},
+        {25, Key::F1 + 12}, {26, Key::F1 + 13},  {28, Key::F1 + 14},  {29, Key::F1 + 15},
+        {31, Key::F1 + 16}, {32, Key::F1 + 17},  {33, Key::F1 + 18},  {34, Key::F1 + 19},
+    }};
+    // The key's number is the first parameter; a second one is the modifiers.
+    const std::string_view first = params.substr(0, params.find(';'));
+    int number = 0;
+    const auto [end, error] = std::from_chars(first.data(), first.data() + first.size(), number);
+    if (error != std::errc{} || end != first.data() + first.size()) {
+        return kUnknownKey;
+    }
+    for (const NumberKey& entry : kKeys) {
+        if (entry.number == number) return {entry.key, 0};
+    }
+    return kUnknownKey;
+}
+
+KeyInfo KeyForCsi(std::string_view params, std::uint8_t final) {
+    // Parameters that begin with '<', '=', '>' or '?' belong to replies and mouse reports, not keys.
+    if (!params.empty() && Byte(params.front()) >= 0x3c) {
+        return kUnknownKey;
+    }
+    switch (final) {
+        case '~':
+        case '$':
+        case '^':
+        case '@': return KeyForCsiNumber(params);
+        case 'G': return {Key::Clear, 0};     // the Linux console's keypad "5"
+        case 'Z': return {Key::Tab, U'\t'};  // Shift+Tab
+        default: return KeyForCursorLetter(final);
+    }
+}
+
+KeyInfo KeyForSs3(std::uint8_t final) {
+    // The keypad in application mode.
+    constexpr std::string_view kKeypadOperators = "*+,-./";
+    if (final == 'M') return {Key::Enter, U'\r'};
+    if (final >= 'p' && final <= 'y') {
+        const int digit = final - 'p';
+        return {Key::NumPad0 + digit, static_cast<char32_t>(U'0' + digit)};
+    }
+    if (final >= 'j' && final <= 'o') {
+        const int index = final - 'j';
+        return {Key::Multiply + index, static_cast<char32_t>(kKeypadOperators[static_cast<std::size_t>(index)])};
+    }
+    return KeyForCursorLetter(final);
+}
+
+// A sequence of ESC, an introducer byte, parameter and intermediate bytes and one final byte;
+// keyFor(params, final) names its key.
+template <typename KeyFor>
+Parsed ParseIntroducedSequence(std::string_view bytes, bool quiet, KeyFor keyFor) {
+    for (std::size_t end = 2; end < bytes.size(); ++end) {
+        if (end == kMaxSequenceLength) {
+            return {Status::Overlong, end, kUnknownKey};
+        }
+        const std::uint8_t byte = Byte(bytes[end]);
+        if (IsFinal(byte)) {
+            return Found(end + 1, keyFor(bytes.substr(2, end - 2), byte));
+        }
+        if (!IsParameterOrIntermediate(byte)) {
+            // Cut short by a byte that cannot belong to it: that byte starts the next key.
+            return Found(end, kUnknownKey);
+        }
+    }
+    if (!quiet) {
+        return kNeedMore;
+    }
+    // Only ESC and the introducer came: Alt with '[' or 'O'.
+    return Found(bytes.size(), bytes.size() == 2 ? KeyForCharacter(static_cast<char32_t>(bytes[1])) : kUnknownKey);
+}
+
+// ESC [ ...: xterm, VT220, rxvt and the Linux console.
+Parsed ParseCsi(std::string_view bytes, bool quiet) {
+    if (bytes.size() > 2 && bytes[2] == '[') {
+        // The Linux console's F1..F5: ESC [ [ A..E.
+        if (bytes.size() == 3) {
+            return quiet ? Found(3, kUnknownKey) : kNeedMore;
+        }
+        const std::uint8_t final = Byte(bytes[3]);
+        if (final >= 'A' && final <= 'E') return Found(4, {Key::F1 + (final - 'A'), 0});
+        return Found(final >= 0x20 && final <= 0x7e ? 4 : 3, kUnknownKey);
+    }
+    return ParseIntroducedSequence(bytes, quiet, KeyForCsi);
+}
+
+// ESC O ...: the cursor keys, F1..F4 and the keypad in application mode. Some terminals put the
+// modifiers between the introducer and the final byte.
+Parsed ParseSs3(std::string_view bytes, bool quiet) {
+    return ParseIntroducedSequence(bytes, quiet, [](std::string_view, std::uint8_t final) { return KeyForSs3(final); });
+}
+
+// A printable character. A byte that cannot start a character is one unknown key (a terminal in
+// a single-byte encoding sends one byte a key); so is a character cut short, or one that prints
+// nothing.
+Parsed ParseUtf8(std::string_view bytes, bool quiet) {
+    const std::uint8_t lead = Byte(bytes[0]);
+    const std::size_t length = Utf8Length(lead);
+    if (length == 0) {
+        return Found(1, kUnknownKey);
+    }
+    char32_t ch = length == 1 ? lead : lead & (0x7f >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == bytes.size()) {
+            return quiet ? Found(i, kUnknownKey) : kNeedMore;
+        }
+        const std::uint8_t next = Byte(bytes[i]);
+        if (!IsContinuation(next)) {
+            return Found(i, kUnknownKey);
+        }
+        ch = (ch << 6) | (next & 0x3f);
+    }
+    const bool overlong = (length == 3 && ch < 0x800) || (length == 4 && ch < 0x10000);
+    const bool surrogate = ch >= 0xd800 && ch <= 0xdfff;
+    const bool printable = ch >= 0x20 && (ch < 0x7f || ch >= 0xa0) && ch <= 0x10ffff;
+    return Found(length, !overlong && !surrogate && printable ? KeyForCharacter(ch) : kUnknownKey);
+}
+
+Parsed ParseKey(std::string_view bytes, bool quiet);
+
+// The key with Alt, which terminals send as ESC before the key's bytes. Alt is a modifier, and
+// modifiers are not looked at.
+Parsed WithAlt(Parsed parsed) {
+    if (parsed.status != Status::NeedMore) {
+        parsed.length += 1;
+    }
+    return parsed;
+}
+
+// ESC: a lone Escape, the start of a CSI or SS3 sequence, or Alt with a key.
+Parsed ParseEscape(std::string_view bytes, bool quiet) {
+    if (bytes.size() == 1) {
+        return quiet ? Found(1, kEscapeKey) : kNeedMore;
+    }
+    switch (bytes[1]) {
+        case '[': return ParseCsi(bytes, quiet);
+        case 'O': return ParseSs3(bytes, quiet);
+        case kEsc:
+            // rxvt and the Linux console send Alt with a key that has a sequence as ESC before the
+            // sequence. Any other doubled ESC is Escape pressed twice.
+            if (bytes.size() == 2) {
+                return quiet ? Found(1, kEscapeKey) : kNeedMore;
+            }
+            if (bytes[2] == '[' || bytes[2] == 'O') {
+                return WithAlt(ParseEscape(bytes.substr(1), quiet));
+            }
+            return Found(1, kEscapeKey);
+        default: return WithAlt(ParseKey(bytes.substr(1), quiet));
+    }
+}
+
+// The key at the start of the bytes, which are not empty. With `quiet`, no more bytes will come
+// to complete it, so every outcome is a key.
+Parsed ParseKey(std::string_view bytes, bool quiet) {
+    const std::uint8_t lead = Byte(bytes[0]);
+    if (lead == Byte(kEsc)) return ParseEscape(bytes, quiet);
+    if (lead < 0x20 || lead == 0x7f) return Found(1, KeyForControl(lead));
+    return ParseUtf8(bytes, quiet);
 }
 
 }  // namespace
@@ -95,96 +297,40 @@ std::optional<KeyInfo> KeyDecoder::Next() {
 
 void KeyDecoder::Flush() { Decode(true); }
 
-void KeyDecoder::Decode(bool quiet) {
+std::size_t KeyDecoder::SkipSequenceTail(std::string_view bytes) {
     std::size_t pos = 0;
-    const std::size_t size = pending_.size();
-    while (pos < size && skippingSequence_) {
-        const auto byte = static_cast<std::uint8_t>(pending_[pos++]);
-        skippingSequence_ = byte < 0x40 || byte > 0x7e;
+    while (skippingSequence_ && pos < bytes.size()) {
+        const std::uint8_t byte = Byte(bytes[pos]);
+        if (IsFinal(byte)) {
+            ++pos;
+            skippingSequence_ = false;
+        } else if (IsParameterOrIntermediate(byte)) {
+            ++pos;
+        } else {
+            skippingSequence_ = false;  // cut short: this byte starts the next key
+        }
     }
-    while (pos < size) {
-        const auto byte = static_cast<std::uint8_t>(pending_[pos]);
-        if (byte == kEsc) {
-            if (pos + 1 >= size) {
-                if (!quiet) break;
-                keys_.push_back({Key::Escape, U'\x1b'});
-                pos += 1;
-                continue;
-            }
-            const char kind = pending_[pos + 1];
-            if (kind == '[') {
-                // CSI: parameter and intermediate bytes, then one final byte 0x40..0x7e.
-                std::size_t end = pos + 2;
-                while (end < size && (static_cast<std::uint8_t>(pending_[end]) < 0x40 ||
-                                      static_cast<std::uint8_t>(pending_[end]) > 0x7e)) {
-                    ++end;
-                }
-                if (end - pos > kMaxSequenceLength) {
-                    // No terminal sends this much: drop it, up to its final byte, rather than
-                    // keep it waiting without bound.
-                    skippingSequence_ = end >= size;
-                    pos = std::min(end + 1, size);
-                    continue;
-                }
-                if (end >= size) {
-                    if (quiet) pos = size;
-                    break;
-                }
-                const std::string_view params(pending_.data() + pos + 2, end - pos - 2);
-                if (auto key = KeyForCsi(params, pending_[end])) keys_.push_back(*key);
-                pos = end + 1;
-                continue;
-            }
-            if (kind == 'O') {
-                if (pos + 2 >= size) {
-                    if (quiet) pos = size;
-                    break;
-                }
-                if (auto key = KeyForSs3(pending_[pos + 2])) keys_.push_back(*key);
-                pos += 3;
-                continue;
-            }
-            // Escape followed by anything else is the Escape key; the next byte stands alone.
-            keys_.push_back({Key::Escape, U'\x1b'});
-            pos += 1;
-            continue;
-        }
-        if (byte < 0x20 || byte == 0x7f) {
-            if (auto key = KeyForControl(byte)) keys_.push_back(*key);
-            pos += 1;
-            continue;
-        }
-        const int length = Utf8Length(byte);
-        if (length == 0) {
-            pos += 1;  // a stray continuation or invalid lead byte types nothing
-            continue;
-        }
-        if (pos + static_cast<std::size_t>(length) > size) {
-            if (quiet) pos = size;
+    return pos;
+}
+
+void KeyDecoder::Decode(bool quiet) {
+    std::string_view rest(pending_);
+    rest.remove_prefix(SkipSequenceTail(rest));
+    while (!rest.empty()) {
+        const Parsed parsed = ParseKey(rest, quiet);
+        if (parsed.status == Status::NeedMore) {
             break;
         }
-        char32_t ch = length == 1 ? byte : byte & (0x7f >> length);
-        bool valid = true;
-        for (int i = 1; i < length; ++i) {
-            const auto next = static_cast<std::uint8_t>(pending_[pos + static_cast<std::size_t>(i)]);
-            if ((next & 0xc0) != 0x80) {
-                valid = false;
-                break;
-            }
-            ch = (ch << 6) | (next & 0x3f);
-        }
-        if (!valid) {
-            pos += 1;
-            continue;
-        }
-        pos += static_cast<std::size_t>(length);
-        const bool overlong = (length == 3 && ch < 0x800) || (length == 4 && ch < 0x10000);
-        const bool surrogate = ch >= 0xd800 && ch <= 0xdfff;
-        if (!overlong && !surrogate && ch <= 0x10ffff && ch >= 0x20 && (ch < 0x80 || ch >= 0xa0)) {
-            keys_.push_back(KeyForCharacter(ch));
-        }
+        keys_.push_back(parsed.key);
+        rest.remove_prefix(parsed.length);
+        skippingSequence_ = parsed.status == Status::Overlong;
+        rest.remove_prefix(SkipSequenceTail(rest));
     }
-    pending_.erase(0, pos);
+    if (quiet) {
+        // The quiet ends a sequence too long to keep as well.
+        skippingSequence_ = false;
+    }
+    pending_.erase(0, pending_.size() - rest.size());
 }
 
 }  // namespace Platform

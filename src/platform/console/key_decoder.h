@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/console/console.h"
 
@@ -13,13 +14,19 @@ namespace Platform {
 // Turns the bytes a terminal sends into console key presses. Bytes may arrive split anywhere;
 // an incomplete sequence waits for more. A lone Escape cannot be told from the start of an escape
 // sequence until the input has been quiet for a moment: the reader then calls Flush().
+//
+// Keys that have a console key code get it (keys without a character, such as Home or F1, with
+// character 0), in the forms of xterm, VT220, rxvt and the Linux console; modifiers are not looked
+// at, so ESC before a key (Alt) gives that key. Every other sequence is still one key, with code 0
+// and character 0: bytes are never dropped, nor one key's bytes split into several keys. At most
+// a few dozen bytes wait, whatever the input.
 class KeyDecoder {
 public:
     void Feed(std::span<const std::uint8_t> bytes);
     // The next complete key press, if any.
     std::optional<KeyInfo> Next();
-    // The input went quiet: a pending Escape becomes the Escape key, an incomplete sequence is
-    // dropped.
+    // The input went quiet: a pending Escape becomes the Escape key, an incomplete sequence one
+    // key of code 0.
     void Flush();
     // True while a complete key press waits.
     bool HasKey() const { return !keys_.empty(); }
@@ -28,6 +35,8 @@ public:
 
 private:
     void Decode(bool quiet);
+    // The number of leading bytes that belong to the over-long sequence being skipped.
+    std::size_t SkipSequenceTail(std::string_view bytes);
 
     std::string pending_;
     bool skippingSequence_ = false;  // inside an over-long sequence, until its final byte

@@ -16,7 +16,6 @@ namespace Program {
 namespace {
 
 constexpr int kBitsPerGroup = 11;
-constexpr int kGroupsPerLine = 4;
 constexpr int kGroupCellWidth = 28;
 
 std::string Annotation(std::int32_t index) {
@@ -38,7 +37,8 @@ std::optional<std::int32_t> FinalWordIndex(int group) {
 
 }  // namespace
 
-void DrawCapturedBits(bool showFinal, std::span<const std::int32_t> bits, int bitsTop, int bitRows, int targetBits) {
+void DrawCapturedBits(bool showFinal, std::span<const std::int32_t> bits, int bitsTop, int bitRows, int targetBits,
+                      int groupsPerRow) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
     for (int row = bitsTop; row <= bitsTop + bitRows; ++row) {
@@ -59,11 +59,11 @@ void DrawCapturedBits(bool showFinal, std::span<const std::int32_t> bits, int bi
             value = value * 2 + (bits[static_cast<std::size_t>(i)] != 0 ? 1 : 0);
         }
 
-        const int column = (group % kGroupsPerLine) * kGroupCellWidth;
+        const int column = (group % groupsPerRow) * kGroupCellWidth;
         if (column >= console.BufferWidth() - 1) {
             continue;
         }
-        console.SetCursorPosition(column, bitsTop + 1 + group / kGroupsPerLine);
+        console.SetCursorPosition(column, bitsTop + 1 + group / groupsPerRow);
         console.Write(text);
         if (length == kBitsPerGroup) {
             console.Write(Annotation(value));

@@ -1,14 +1,17 @@
 #include "app/manual_coin_toss_generator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <string_view>
 
 #include "app/captured_bits_display.h"
+#include "app/coin_toss_layout.h"
 #include "app/coin_toss_result.h"
 #include "app/drawing_routines.h"
 #include "app/generation_menus.h"
+#include "app/generator_services.h"
 #include "app/mnemonic_seed_options.h"
 #include "core/program_state.h"
 #include "platform/console/console.h"
@@ -25,8 +28,40 @@ namespace {
 namespace Key = Platform::Key;
 using Platform::ConsoleColor;
 
-// Rows 0 to 21: the 24-word layout down to the row where the options menu starts.
-constexpr int kRowsNeeded = 22;
+constexpr ControlLine kControls[] = {
+    {"Manual Coin Toss Controls", " "},
+    {"Physically toss your coin, then enter the side that landed face-up:", " "},
+    {"[H] Heads | [T] Tails | [Backspace] Undo Last Toss", " | "},
+    {"[X] Restart | [ESC] Main Menu", " | "},
+};
+constexpr std::string_view kCalculating = "Calculating mnemonic / checksum...";
+constexpr std::string_view kWidestMapping = "Manual Coin: Heads = 0   Tails = 1";
+
+// The widest text that no layout breaks, and the buffer's last column that stays free.
+int MinimumColumns() {
+    return 1 + std::max({LongestControlPiece(kControls), static_cast<int>(kCalculating.size()),
+                         static_cast<int>(kWidestMapping.size()), kBitGroupTextWidth});
+}
+
+// Rows of the capture screen of 24 words at the width, down to the last control line.
+int RowsNeeded(int bufferWidth) {
+    ManualCoinTossSession longest;
+    FitSessionToWidth(longest, 24, bufferWidth, kControls);
+    return longest.controlsRow + static_cast<int>(longest.controlLines.size());
+}
+
+bool LayoutIsStale(const ManualCoinTossSession& session) {
+    return session.layoutWidth != Platform::CurrentConsole().BufferWidth();
+}
+
+// Lays the capture screen out for the window's width and draws all of it.
+void DrawCaptureScreen(ManualCoinTossSession& session) {
+    FitSessionToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
+    Platform::CurrentConsole().Clear();
+    DrawMapping(session);
+    DrawBits(false, session);
+    DrawControls(session);
+}
 
 // Returns false when the user leaves with Escape.
 bool ChooseSides(ManualCoinTossSession& session) {
@@ -54,6 +89,10 @@ bool CaptureTosses(ManualCoinTossSession& session) {
     std::vector<std::int32_t>& bits = session.bits;
     while (bits.size() < static_cast<std::size_t>(session.targetBits)) {
         const int key = console.ReadKey().key;
+        // The window changed size while the key was awaited: the screen follows its new width.
+        if (LayoutIsStale(session)) {
+            DrawCaptureScreen(session);
+        }
         if (key == Key::Letter('H')) {
             bits.push_back(session.headsIsZero ? 0 : 1);
         } else if (key == Key::Letter('T')) {
@@ -75,21 +114,27 @@ bool CaptureTosses(ManualCoinTossSession& session) {
     return true;
 }
 
-void ShowResult(const ManualCoinTossSession& session, int statusRow) {
-    WriteStatus(statusRow, "Calculating mnemonic / checksum...", ConsoleColor::Yellow);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+void ShowResult(ManualCoinTossSession& session) {
+    WriteStatus(session.statusRow, kCalculating, ConsoleColor::Yellow);
+    CurrentGeneratorServices().wait(std::chrono::milliseconds(500));
 
     StoreMnemonicFromBits(session.bits);
 
+    // A window resized since the last key gets the result at its own width.
+    if (LayoutIsStale(session)) {
+        FitSessionToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
+        Platform::CurrentConsole().Clear();
+        DrawMapping(session);
+    }
     DrawBits(true, session);
     {
         std::lock_guard lock(consoleLock);
-        for (int row = session.controlsRow; row <= session.controlsRow + 4; ++row) {
+        for (int row = session.controlsRow; row <= session.controlsRow + session.ControlRows(); ++row) {
             ClearConsoleLine(row, false);
         }
     }
-    WriteStatus(statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
-    DrawMnemonicResult(session.controlsRow);
+    WriteStatus(session.statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
+    DrawMnemonicResult(session.controlsRow, session.wordsPerRow);
 }
 
 }  // namespace
@@ -98,7 +143,9 @@ ManualCoinTossSession::~ManualCoinTossSession() { WipeCapturedBits(bits); }
 
 void StartManualCoinTossGenerator() {
     DrawTitleBlock("Tavrolin - Coin Toss - Manual");
-    if (!RequireWindowSize(kCoinTossColumnsNeeded, kRowsNeeded)) {
+    const int minimumColumns = MinimumColumns();
+    if (!RequireWindowSize(minimumColumns,
+                           RowsNeeded(std::max(Platform::CurrentConsole().BufferWidth(), minimumColumns)))) {
         return;
     }
     ManualCoinTossSession session;
@@ -114,20 +161,13 @@ void StartManualCoinTossGenerator() {
     session.bits.reserve(static_cast<std::size_t>(session.targetBits));
     Platform::SecureWipe(bip39Passphrase);
 
-    Platform::CurrentConsole().Clear();
     session.bitsTop = 3;
-    session.bitRows = (wordCount + 3) / 4;
-    const int statusRow = session.bitsTop + session.bitRows + 2;
-    session.controlsRow = statusRow + 2;
-    DrawMapping(session);
-    DrawBits(false, session);
-    DrawControls(session);
+    DrawCaptureScreen(session);
 
     if (!CaptureTosses(session)) {
         return;
     }
-    WaitForResultWidth(statusRow);
-    ShowResult(session, statusRow);
+    ShowResult(session);
     MnemonicSeedOptionsMenu();
 }
 
@@ -140,19 +180,18 @@ void DrawMapping(const ManualCoinTossSession& session) {
 void DrawControls(const ManualCoinTossSession& session) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
-    for (int row = session.controlsRow; row <= session.controlsRow + 3; ++row) {
+    for (int row = session.controlsRow; row < session.controlsRow + session.ControlRows(); ++row) {
         ClearConsoleLine(row, false);
     }
     console.SetCursorPosition(0, session.controlsRow);
-    for (const char* line : {"Manual Coin Toss Controls",
-                             "Physically toss your coin, then enter the side that landed face-up:",
-                             "[H] Heads | [T] Tails | [Backspace] Undo Last Toss", "[X] Restart | [ESC] Main Menu"}) {
+    for (const std::string& line : session.controlLines) {
         WriteLineColored(line, ConsoleColor::Yellow);
     }
 }
 
 void DrawBits(bool showFinal, const ManualCoinTossSession& session) {
-    DrawCapturedBits(showFinal, session.bits, session.bitsTop, session.bitRows, session.targetBits);
+    DrawCapturedBits(showFinal, session.bits, session.bitsTop, session.bitRows, session.targetBits,
+                     session.groupsPerRow);
 }
 
 }  // namespace Program

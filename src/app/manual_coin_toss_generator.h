@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Program {
@@ -17,24 +18,33 @@ struct ManualCoinTossSession {
     // reserved up front, so the list never moves its entries while it grows.
     std::vector<std::int32_t> bits;
     int bitsTop = 3;      // row of the "Captured Bits" line
-    int bitRows = 0;      // lines of bit groups: (wordCount + 3) / 4
+    int bitRows = 0;      // lines of bit groups: (wordCount + 3) / 4 where four fit a row
     int targetBits = 0;   // wordCount * 32 / 3: 128, 192 or 256
     int controlsRow = 0;  // first row of the control block
     bool headsIsZero = true;  // true: Heads = 0, Tails = 1; false: Tails = 0, Heads = 1
+    // The layout at the buffer width it was made for (see FitSessionToWidth).
+    int layoutWidth = 0;
+    int groupsPerRow = 4;
+    int statusRow = 0;
+    int wordsPerRow = 6;
+    std::vector<std::string> controlLines;
+
+    int ControlRows() const { return static_cast<int>(controlLines.size()); }
 };
 
 // The manual coin toss generator: asks which coin side stands for 0 and the mnemonic length,
 // captures one bit per typed toss (H, T; Backspace undoes, X restarts, Escape leaves), then
 // stores the mnemonic in mnemonicWords, shows it and opens MnemonicSeedOptionsMenu below it.
 // Once the length is chosen, wordCount holds it and bip39Passphrase is cleared, also when the
-// user leaves before the end. Refuses to start, with a red message, in a window smaller than its
-// layout (93 columns, 22 rows).
+// user leaves before the end. The layout follows the window's width, also when it changes during
+// the run; a window narrower than the widest line that cannot break (35 columns) or lower than the
+// capture screen of 24 words at its width makes it refuse to start, with a red message.
 void StartManualCoinTossGenerator();
 
 // Row 0: "Manual Coin: " and the side mapping in cyan.
 void DrawMapping(const ManualCoinTossSession& session);
 
-// The four yellow lines of key hints from controlsRow on, under consoleLock.
+// The yellow lines of key hints (four where they fit) from controlsRow on, under consoleLock.
 void DrawControls(const ManualCoinTossSession& session);
 
 // The captured bits display of this session (see DrawCapturedBits); showFinal once mnemonicWords

@@ -1,10 +1,13 @@
 #include "app/random_coin_toss_generator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "app/coin_flipper.h"
+#include "app/coin_toss_layout.h"
 #include "app/coin_toss_result.h"
 #include "app/drawing_routines.h"
 #include "app/generation_menus.h"
@@ -31,10 +34,46 @@ using Platform::ConsoleColor;
 using std::chrono::milliseconds;
 
 constexpr std::int32_t kMaxFlipSpeed = 16;
-// For 24 words the options menu starts on row 20.
-constexpr int kRowsNeeded = 21;
+constexpr ControlLine kControls[] = {
+    {"Controls", " "},
+    {"[Space] Capture Bit | [S] Speed | [H] Hide / Show Coin", " | "},
+    {"[R] Reset | [X] Restart | [ESC] Main Menu", " | "},
+};
+constexpr std::string_view kCalculating = "Calculating mnemonic / checksum...";
+// The coin line with both tags, and the longest speed confirmation.
+constexpr std::string_view kWidestCoinLine = "Coin: *   [16 Flips Per Second] [Shuffle Mode] [Hidden]";
+constexpr std::string_view kWidestConfirmation = "Automatic Speed Set To 16 Flips Per Second";
 // Between polls of key availability: a captured side is at most this much later than the key.
 constexpr auto kKeyPollInterval = milliseconds(1);
+
+// The widest text that no layout breaks, and the buffer's last column that stays free.
+int MinimumColumns() {
+    return 1 + std::max({LongestControlPiece(kControls), static_cast<int>(kSpeedModeQuestion.size()),
+                         static_cast<int>(kWidestCoinLine.size()), static_cast<int>(kWidestConfirmation.size()),
+                         static_cast<int>(kCalculating.size()), kBitGroupTextWidth});
+}
+
+// Rows of the capture screen of 24 words at the width, down to the speed prompt's message.
+int RowsNeeded(int bufferWidth) {
+    RandomCoinTossSession longest;
+    FitSessionToWidth(longest, 24, bufferWidth, kControls);
+    return longest.SpeedRow() + 1 + SpeedMessageRows(kFlipSpeedMessage, bufferWidth);
+}
+
+bool LayoutIsStale(const RandomCoinTossSession& session) {
+    return session.layoutWidth != Platform::CurrentConsole().BufferWidth();
+}
+
+// Lays the capture screen out for the window's width and draws all of it. The lock keeps the
+// worker's coin line off the screen between the clearing and the drawing.
+void DrawCaptureScreen(RandomCoinTossSession& session) {
+    std::lock_guard lock(consoleLock);
+    FitSessionToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
+    Platform::CurrentConsole().Clear();
+    DrawBits(false, session);
+    DrawControls(session);
+    DrawCoinLine(session);
+}
 
 void ConfirmSpeed(const RandomCoinTossSession& session, std::int32_t row, const char* prefix) {
     WriteSpeedConfirmation(row, prefix, session.flipSpeed, "Flip", "Flips");
@@ -42,7 +81,7 @@ void ConfirmSpeed(const RandomCoinTossSession& session, std::int32_t row, const 
 }
 
 void ChangeSpeed(RandomCoinTossSession& session) {
-    const std::int32_t row = session.controlsRow + 3;
+    const std::int32_t row = session.SpeedRow();
     // Set before anything is drawn: the worker takes the lock for every step and draws nothing
     // once it sees the pause, so the prompt below finds the cursor where it is put.
     session.paused = true;
@@ -77,20 +116,25 @@ void ResetCoin(RandomCoinTossSession& session) {
     session.flipAccumulator = 0.0;
 }
 
-void Complete(RandomCoinTossSession& session, std::int32_t statusRow) {
-    WaitForResultWidth(statusRow);
-    WriteStatus(statusRow, "Calculating mnemonic / checksum...", ConsoleColor::Yellow);
+void Complete(RandomCoinTossSession& session) {
+    WriteStatus(session.statusRow, kCalculating, ConsoleColor::Yellow);
     CurrentGeneratorServices().wait(milliseconds(500));
     StoreMnemonicFromBits(session.bits);
+    // A window resized since the last poll gets the result at its own width.
+    if (LayoutIsStale(session)) {
+        FitSessionToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
+        Platform::CurrentConsole().Clear();
+        DrawCoinLine(session);
+    }
     DrawBits(true, session);
     {
         std::lock_guard lock(consoleLock);
-        for (std::int32_t row = session.controlsRow; row <= session.controlsRow + 3; ++row) {
+        for (std::int32_t row = session.controlsRow; row <= session.SpeedRow(); ++row) {
             ClearConsoleLine(row);
         }
     }
-    WriteStatus(statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
-    DrawMnemonicResult(session.controlsRow);
+    WriteStatus(session.statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
+    DrawMnemonicResult(session.controlsRow, session.wordsPerRow);
 }
 
 }  // namespace
@@ -99,7 +143,8 @@ void StartRandomCoinTossGenerator() {
     Platform::Console& console = Platform::CurrentConsole();
     RandomCoinTossSession session;
     DrawTitleBlock("Tavrolin - Coin Toss");
-    if (!RequireWindowSize(kCoinTossColumnsNeeded, kRowsNeeded)) {
+    const int minimumColumns = MinimumColumns();
+    if (!RequireWindowSize(minimumColumns, RowsNeeded(std::max(console.BufferWidth(), minimumColumns)))) {
         return;
     }
     const std::int32_t length = PromptMnemonicLength();
@@ -112,14 +157,8 @@ void StartRandomCoinTossGenerator() {
     Platform::SecureWipe(bip39Passphrase);
     session.flipSpeed = kMaxFlipSpeed;
 
-    console.Clear();
     session.bitsTop = 2;
-    session.bitRows = (wordCount + 3) / 4;
-    const std::int32_t statusRow = session.bitsTop + session.bitRows + 2;
-    session.controlsRow = statusRow + 2;
-    DrawBits(false, session);
-    DrawControls(session);
-    DrawCoinLine(session);
+    DrawCaptureScreen(session);
 
     session.running = true;
     WorkerThread worker(session.running, [&session] { RunCoinFlipper(session); });
@@ -129,10 +168,17 @@ void StartRandomCoinTossGenerator() {
             if (worker.Failed()) {
                 worker.Stop();
             }
+            // The window changed size: the screen follows its new width.
+            if (LayoutIsStale(session)) {
+                DrawCaptureScreen(session);
+            }
             std::this_thread::sleep_for(kKeyPollInterval);
             continue;
         }
         const int key = console.ReadKey().key;
+        if (LayoutIsStale(session)) {
+            DrawCaptureScreen(session);
+        }
         if (key == Key::Spacebar) {
             {
                 // Under the lock the side is the one the coin line shows.
@@ -167,7 +213,7 @@ void StartRandomCoinTossGenerator() {
         }
     }
     worker.Stop();
-    Complete(session, statusRow);
+    Complete(session);
     MnemonicSeedOptionsMenu();
 }
 

@@ -8,8 +8,10 @@ namespace Program {
 // `mnemonicWords`, shown under the bits, and MnemonicSeedOptionsMenu opens below it. S changes the
 // speed, R shows 0 and drops the partial flip, X starts the capture over, H hides the coin,
 // Escape leaves. Once the length is chosen `wordCount` holds it and `bip39Passphrase` is cleared.
-// Refuses to start, with a red message, in a window smaller than its layout (93 columns, 21
-// rows). The worker is always stopped and joined before this returns.
+// The layout follows the window's width, also when it changes during the run, and the captured
+// bits are kept through any resize. A window narrower than the speed mode question and its free
+// last column (61 columns), or lower than the screen of 24 words at its width, makes it refuse to
+// start, with a red message. The worker is always stopped and joined before this returns.
 void StartRandomCoinTossGenerator();
 
 }  // namespace Program

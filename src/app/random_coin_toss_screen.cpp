@@ -38,19 +38,20 @@ void DrawCoinLine(const RandomCoinTossSession& session) {
 void DrawControls(const RandomCoinTossSession& session) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
-    for (std::int32_t row = session.controlsRow; row <= session.controlsRow + 2; ++row) {
+    for (std::int32_t row = session.controlsRow; row < session.SpeedRow(); ++row) {
         ClearConsoleLine(row);
     }
     console.SetCursorPosition(0, session.controlsRow);
     console.SetForegroundColor(ConsoleColor::Yellow);
-    console.WriteLine("Controls");
-    console.WriteLine("[Space] Capture Bit | [S] Speed | [H] Hide / Show Coin");
-    console.WriteLine("[R] Reset | [X] Restart | [ESC] Main Menu");
+    for (const std::string& line : session.controlLines) {
+        console.WriteLine(line);
+    }
     console.ResetColor();
 }
 
 void DrawBits(bool showFinal, const RandomCoinTossSession& session) {
-    DrawCapturedBits(showFinal, session.bits, session.bitsTop, session.bitRows, session.targetBits);
+    DrawCapturedBits(showFinal, session.bits, session.bitsTop, session.bitRows, session.targetBits,
+                     session.groupsPerRow);
 }
 
 }  // namespace Program

@@ -10,7 +10,7 @@ namespace Program {
 // then the green shuffle and yellow hidden tags.
 void DrawCoinLine(const RandomCoinTossSession& session);
 
-// The three yellow control lines from `controlsRow`, each row cleared first.
+// The yellow control lines (three where they fit) from `controlsRow`, each row cleared first.
 void DrawControls(const RandomCoinTossSession& session);
 
 // The captured bits display of this session (see DrawCapturedBits); showFinal once

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Program {
@@ -23,9 +24,15 @@ struct RandomCoinTossSession {
     std::atomic<double> flipAccumulator{0.0};
     std::atomic<std::int32_t> flipSpeed{16};  // flips per second, 1 to 16
     std::int32_t bitsTop = 2;                 // row of the "Captured Bits" line
-    std::int32_t bitRows = 0;                 // lines of bit groups: (wordCount + 3) / 4
+    std::int32_t bitRows = 0;                 // lines of bit groups: (wordCount + 3) / 4 where four fit
     std::int32_t targetBits = 0;              // wordCount * 32 / 3: 128, 192 or 256
     std::int32_t controlsRow = 0;             // first row of the control block
+    // The layout at the buffer width it was made for (see FitSessionToWidth); main thread only.
+    std::int32_t layoutWidth = 0;
+    std::int32_t groupsPerRow = 4;
+    std::int32_t statusRow = 0;
+    std::int32_t wordsPerRow = 6;
+    std::vector<std::string> controlLines;
     std::atomic<std::int32_t> shuffleCountdownMs{0};
     // The side shown: true is 1. Changed under consoleLock together with the coin line.
     std::atomic<bool> coinIsOne{false};
@@ -33,6 +40,10 @@ struct RandomCoinTossSession {
     // While set the worker only restarts its clock: a pause earns no flips.
     std::atomic<bool> paused{false};
     std::atomic<bool> running{true};
+
+    std::int32_t ControlRows() const { return static_cast<std::int32_t>(controlLines.size()); }
+    // The speed dialogue's row, below the control lines.
+    std::int32_t SpeedRow() const { return controlsRow + ControlRows(); }
 };
 
 }  // namespace Program

@@ -19,7 +19,7 @@ int AskSpeedMode(std::int32_t row) {
     {
         std::lock_guard lock(consoleLock);
         ClearConsoleLine(row);
-        console.Write("Choose speed mode - Manual (M), Automatic (A), Shuffle (S): ");
+        console.Write(kSpeedModeQuestion);
     }
     const int key = console.ReadKey().key;
     std::lock_guard lock(consoleLock);

@@ -10,6 +10,9 @@ namespace Program {
 // "<count> <one>" for a count of 1, else "<count> <many>": "1 Word", "16 Flips".
 std::string CountOf(std::int32_t count, std::string_view one, std::string_view many);
 
+// The question of the speed dialogue; it never breaks, so its width is a screen's minimum.
+inline constexpr std::string_view kSpeedModeQuestion = "Choose speed mode - Manual (M), Automatic (A), Shuffle (S): ";
+
 // Asks "Choose speed mode - Manual (M), Automatic (A), Shuffle (S): " on the row and reads one
 // key; the row is blank again when it returns the key code. Writes under consoleLock.
 int AskSpeedMode(std::int32_t row);

@@ -1,10 +1,12 @@
 #include "app/speed_prompts.h"
 
 #include <optional>
+#include <string>
 
 #include "platform/console/console.h"
 #include "ui/colored_write.h"
 #include "ui/console_line.h"
+#include "ui/fitted_layout.h"
 
 namespace Program {
 
@@ -44,10 +46,20 @@ std::optional<std::int32_t> ParseInvariantInt32(std::string_view text) {
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
+// Blanks the message rows below the prompt's row; a message broken in a narrow window takes more
+// than one, and every row it may have taken is blanked.
+void ClearMessageRows(int row, std::string_view message, int messageWidth) {
+    const auto rows = static_cast<int>(BreakLine(message, " ", messageWidth).size());
+    for (int next = row + 1; next <= row + rows; ++next) {
+        ClearConsoleLine(next);
+    }
+}
+
 bool PromptBoundedSpeed(std::string_view prompt, std::int32_t maximum, std::string_view message,
                         std::int32_t& speed) {
     Platform::Console& console = Platform::CurrentConsole();
     const int row = console.GetCursorPosition().row;
+    int messageWidth = console.BufferWidth();
     for (;;) {
         ClearConsoleLine(row);
         console.Write(prompt);
@@ -55,20 +67,24 @@ bool PromptBoundedSpeed(std::string_view prompt, std::int32_t maximum, std::stri
             const std::optional<std::int32_t> value = ParseInvariantInt32(*line);
             if (value && *value >= 1 && *value <= maximum) {
                 speed = *value;
-                ClearConsoleLine(row + 1);
+                ClearMessageRows(row, message, messageWidth);
                 return true;
             }
         }
-        console.SetCursorPosition(0, row + 1);
-        WriteColored(message, Platform::ConsoleColor::Red);
+        messageWidth = console.BufferWidth();
+        int messageRow = row + 1;
+        for (const std::string& part : BreakLine(message, " ", messageWidth)) {
+            console.SetCursorPosition(0, messageRow++);
+            WriteColored(part, Platform::ConsoleColor::Red);
+        }
         for (;;) {
             const int key = console.ReadKey().key;
             if (key == Platform::Key::Enter) {
-                ClearConsoleLine(row + 1);
+                ClearMessageRows(row, message, messageWidth);
                 break;
             }
             if (key == Platform::Key::Escape) {
-                ClearConsoleLine(row + 1);
+                ClearMessageRows(row, message, messageWidth);
                 ClearConsoleLine(row);
                 speed = 0;
                 return false;
@@ -80,15 +96,15 @@ bool PromptBoundedSpeed(std::string_view prompt, std::int32_t maximum, std::stri
 }  // namespace
 
 bool PromptSpeedWithValidation(std::string_view prompt, std::int32_t& speed) {
-    return PromptBoundedSpeed(prompt, 2048,
-                              "Invalid Selection. Press Enter To Try Again, or ESC To Go Back.", speed);
+    return PromptBoundedSpeed(prompt, 2048, kCycleSpeedMessage, speed);
 }
 
 bool PromptCoinFlipSpeedWithValidation(std::string_view prompt, std::int32_t& speed) {
-    return PromptBoundedSpeed(
-        prompt, 16,
-        "Invalid Selection. Enter A Speed From 1 To 16. Press Enter To Try Again, or ESC To Go Back.",
-        speed);
+    return PromptBoundedSpeed(prompt, 16, kFlipSpeedMessage, speed);
+}
+
+int SpeedMessageRows(std::string_view message, int bufferWidth) {
+    return static_cast<int>(BreakLine(message, " ", bufferWidth).size());
 }
 
 }  // namespace Program

@@ -1,14 +1,15 @@
 #include "app/word_cycle_generator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
-#include "app/coin_toss_result.h"
 #include "app/drawing_routines.h"
 #include "app/generation_menus.h"
 #include "app/generator_services.h"
@@ -25,6 +26,7 @@
 #include "platform/console/console.h"
 #include "platform/crypto/secure_bytes.h"
 #include "ui/console_line.h"
+#include "ui/fitted_layout.h"
 #include "ui/title_block.h"
 #include "ui/window_size.h"
 
@@ -39,19 +41,50 @@ using std::chrono::milliseconds;
 constexpr std::int32_t kNumbersTop = 2;
 constexpr std::int32_t kGridTop = 8;
 constexpr std::int32_t kMaxCycleSpeed = 2048;
-// The word grid fills columns 0 to 95 and the buffer's last column stays free; for 24 words the
-// screen runs down to the prompt message on row 18.
-constexpr int kColumnsNeeded = 97;
-constexpr int kRowsNeeded = 19;
+constexpr std::string_view kCalculating = "Calculating last word / checksum...";
+constexpr std::string_view kWidestConfirmation = "Automatic Speed Set To 2048 Words Per Second";
 // Between polls of key availability: a captured number is at most this much later than the key,
 // a third of the 60 Hz frame in which the terminal shows it, and the process stays near idle.
 constexpr auto kKeyPollInterval = milliseconds(5);
 
-// Rows of the word grid, and of the captured numbers: 2, 3 or 4.
-std::int32_t GridRows() { return (wordCount + 5) / 6; }
+// Rows of the captured numbers, six a row: 2, 3 or 4.
+std::int32_t NumberRows() { return (wordCount + 5) / 6; }
 
 // The last word's entropy bits that no captured word supplies: 7, 5 or 3.
-std::int32_t TailBitCount() { return wordCount * 32 / 3 - (wordCount - 1) * 11; }
+std::int32_t TailBitCount(std::int32_t words) { return words * 32 / 3 - (words - 1) * 11; }
+std::int32_t TailBitCount() { return TailBitCount(wordCount); }
+
+// Lays the screen of `words` words out for the buffer width: the word grid holds as many cells a
+// row as fit, and the status line, the tail-bit entry, the control lines and the dialogue row
+// follow from the rows it takes (G + 8, G + 9, G + 10 and G + 13 where six cells fit).
+void FitToWidth(WordCycleSession& session, std::int32_t words, int bufferWidth) {
+    session.layoutWidth = bufferWidth;
+    session.cellsPerRow = WordCellsPerRow(bufferWidth);
+    session.statusRow = kGridTop + RowsOfCells(words, session.cellsPerRow);
+    session.controlsRow = session.statusRow + 1 + FinalWordEntryRows(TailBitCount(words), bufferWidth);
+    session.dialogueRow = session.controlsRow + ControlsPromptRows(bufferWidth);
+}
+
+// The widest text that no layout breaks, and the buffer's last column that stays free.
+int MinimumColumns() {
+    int widest = std::max({static_cast<int>(kSpeedModeQuestion.size()), static_cast<int>(kCalculating.size()),
+                           static_cast<int>(kWidestConfirmation.size())});
+    for (std::int32_t words : {12, 18, 24}) {
+        widest = std::max(widest, WidestUnbreakablePiece(TailBitCount(words)));
+    }
+    return widest + 1;
+}
+
+// Rows of the screen of 24 words at the width, down to the speed prompt's message.
+int RowsNeeded(int bufferWidth) {
+    WordCycleSession longest;
+    FitToWidth(longest, 24, bufferWidth);
+    return longest.dialogueRow + 1 + SpeedMessageRows(kCycleSpeedMessage, bufferWidth);
+}
+
+bool LayoutIsStale(const WordCycleSession& session) {
+    return session.layoutWidth != Platform::CurrentConsole().BufferWidth();
+}
 
 void StartEmptyCapture() {
     capturedCount = 0;
@@ -61,12 +94,29 @@ void StartEmptyCapture() {
 }
 
 void DrawCaptureScreen(const WordCycleSession& session) {
-    DrawCapturedNumbers(kNumbersTop, GridRows());
-    DrawEmptyGrid(kGridTop);
+    DrawCapturedNumbers(kNumbersTop, NumberRows());
+    DrawEmptyGrid(kGridTop, session.cellsPerRow);
     DrawControlsPrompt(session);
 }
 
-void Capture() {
+// Lays the screen out for the window's new width and draws all of it, with the words captured so
+// far. The lock keeps the worker's timer line off the screen between the clearing and the drawing.
+void RedrawAtNewWidth(WordCycleSession& session, bool withControls) {
+    std::lock_guard lock(consoleLock);
+    FitToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth());
+    Platform::CurrentConsole().Clear();
+    DrawTimerLine(currentNumber, session.shuffleMode, timerHidden);
+    DrawCapturedNumbers(kNumbersTop, NumberRows());
+    DrawEmptyGrid(kGridTop, session.cellsPerRow);
+    for (std::int32_t i = 0; i < capturedCount; ++i) {
+        DrawWord(kGridTop, i, false, session.cellsPerRow);
+    }
+    if (withControls) {
+        DrawControlsPrompt(session);
+    }
+}
+
+void Capture(const WordCycleSession& session) {
     {
         // The number is read under the lock, so it is the one the timer line shows.
         std::lock_guard lock(consoleLock);
@@ -74,10 +124,10 @@ void Capture() {
         const std::string& word = bip39Words[static_cast<std::size_t>((number - 1) % 2048)];
         capturedNumbers.push_back(number);
         mnemonicWords[static_cast<std::size_t>(capturedCount.load())] = word;
-        DrawWord(kGridTop, capturedCount, false);
+        DrawWord(kGridTop, capturedCount, false, session.cellsPerRow);
         capturedCount += 1;
     }
-    DrawCapturedNumbers(kNumbersTop, GridRows());
+    DrawCapturedNumbers(kNumbersTop, NumberRows());
 }
 
 void Restart(WordCycleSession& session) {
@@ -85,7 +135,7 @@ void Restart(WordCycleSession& session) {
     StartEmptyCapture();
     {
         std::lock_guard lock(consoleLock);
-        for (std::int32_t row = kNumbersTop; row <= GridRows() + 2; ++row) {
+        for (std::int32_t row = kNumbersTop; row <= NumberRows() + 2; ++row) {
             ClearConsoleLine(row);
         }
     }
@@ -104,7 +154,7 @@ void ConfirmSpeed(std::int32_t row, const char* prefix) {
 }
 
 void ChangeSpeed(WordCycleSession& session) {
-    const std::int32_t row = session.controlsRow + 3;
+    const std::int32_t row = session.dialogueRow;
     const int key = AskSpeedMode(row);
     session.paused = true;
     // Taking the lock after the pause is set waits out a worker step already under way, and no
@@ -138,12 +188,15 @@ bool Finish(WordCycleSession& session, WorkerThread& worker) {
     worker.Stop();
     std::optional<std::vector<std::int32_t>> tail;
     if (wordCycleManualEntropyEnabled) {
-        tail = PromptManualFinalWordEntropyBits(TailBitCount(), GridRows() + 8);
+        if (LayoutIsStale(session)) {
+            RedrawAtNewWidth(session, true);
+        }
+        tail = PromptManualFinalWordEntropyBits(TailBitCount(), session.statusRow);
         if (!tail) {
             return false;
         }
     }
-    WriteStatus(GridRows() + 8, "Calculating last word / checksum...", ConsoleColor::Yellow);
+    WriteStatus(session.statusRow, kCalculating, ConsoleColor::Yellow);
     CurrentGeneratorServices().wait(milliseconds(800));
 
     const std::vector<std::string> firstWords(mnemonicWords.begin(), mnemonicWords.end() - 1);
@@ -155,20 +208,21 @@ bool Finish(WordCycleSession& session, WorkerThread& worker) {
     mnemonicWords.back() = last;
     capturedNumbers.push_back(FindWordIndex(last).value() + 1);
 
-    // A window narrowed during the capture is widened before the words are shown whole.
-    WaitForResultWidth(GridRows() + 8, kColumnsNeeded);
-
-    DrawCapturedNumbers(kNumbersTop, GridRows());
-    for (std::int32_t i = 0; i < wordCount; ++i) {
-        DrawWord(kGridTop, i, i == wordCount - 1);
+    // A window resized since the last poll gets the words at its own width.
+    if (LayoutIsStale(session)) {
+        RedrawAtNewWidth(session, false);
     }
-    WriteStatus(GridRows() + 8, "Mnemonic Seed Generated!", ConsoleColor::Green);
+    DrawCapturedNumbers(kNumbersTop, NumberRows());
+    for (std::int32_t i = 0; i < wordCount; ++i) {
+        DrawWord(kGridTop, i, i == wordCount - 1, session.cellsPerRow);
+    }
+    WriteStatus(session.statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
     {
         std::lock_guard lock(consoleLock);
-        for (std::int32_t row = session.controlsRow; row <= session.controlsRow + 2; ++row) {
+        for (std::int32_t row = session.controlsRow; row < session.dialogueRow; ++row) {
             ClearConsoleLine(row);
         }
-        Platform::CurrentConsole().SetCursorPosition(0, GridRows() + 11);
+        Platform::CurrentConsole().SetCursorPosition(0, session.controlsRow + 1);
     }
     return true;
 }
@@ -178,7 +232,8 @@ bool Finish(WordCycleSession& session, WorkerThread& worker) {
 void StartWordCycleGenerator() {
     Platform::Console& console = Platform::CurrentConsole();
     DrawTitleBlock("Tavrolin - Word Cycle");
-    if (!RequireWindowSize(kColumnsNeeded, kRowsNeeded)) {
+    const int minimumColumns = MinimumColumns();
+    if (!RequireWindowSize(minimumColumns, RowsNeeded(std::max(console.BufferWidth(), minimumColumns)))) {
         return;
     }
     const std::int32_t length = PromptMnemonicLength();
@@ -193,7 +248,7 @@ void StartWordCycleGenerator() {
     cycleRunning = true;
 
     WordCycleSession session;
-    session.controlsRow = GridRows() + 10;
+    FitToWidth(session, wordCount, console.BufferWidth());
     DrawCaptureScreen(session);
     session.position = currentNumber;
     DrawTimerLine(currentNumber, session.shuffleMode, timerHidden);
@@ -204,13 +259,20 @@ void StartWordCycleGenerator() {
             if (worker.Failed()) {
                 worker.Stop();
             }
+            // The window changed size: the screen follows its new width.
+            if (LayoutIsStale(session)) {
+                RedrawAtNewWidth(session, true);
+            }
             std::this_thread::sleep_for(kKeyPollInterval);
             continue;
         }
         const int key = console.ReadKey().key;
+        if (LayoutIsStale(session)) {
+            RedrawAtNewWidth(session, true);
+        }
         if (key == Key::Spacebar) {
             if (capturedCount < wordCount - 1) {
-                Capture();
+                Capture(session);
                 continue;
             }
             if (Finish(session, worker)) {

@@ -9,8 +9,11 @@ namespace Program {
 // `mnemonicWords`, the numbers of all its words in `capturedNumbers`, and MnemonicSeedOptionsMenu
 // opens below it. S changes the speed, R resets the number to 1, X starts the capture over, H
 // hides the number, Escape leaves. Once the length is chosen `wordCount` holds it and
-// `bip39Passphrase` is cleared. Refuses to start, with a red message, in a window smaller than its
-// layout (97 columns, 19 rows). The worker is always stopped and joined before this returns.
+// `bip39Passphrase` is cleared. The layout follows the window's width, also when it changes during
+// the run, and the captured words are kept through any resize. A window narrower than the timer
+// line with both tags and its free last column (63 columns), or lower than the screen of 24 words
+// at its width, makes it refuse to start, with a red message. The worker is always stopped and
+// joined before this returns.
 void StartWordCycleGenerator();
 
 }  // namespace Program

@@ -11,8 +11,13 @@ struct WordCycleSession {
     // The running number with its fraction; `currentNumber` is its whole part. Changed only while
     // holding consoleLock (the worker's step, the R reset), so a reset cannot be lost to a step.
     std::atomic<double> position{1.0};
-    // First row of the control lines, G + 10; set before the worker starts.
+    // First row of the control lines, G + 10 where the full layout fits; main thread only.
     std::int32_t controlsRow = 0;
+    // The rest of the layout at the buffer width it was made for; main thread only.
+    std::int32_t layoutWidth = 0;
+    std::int32_t cellsPerRow = 6;   // word cells a row
+    std::int32_t statusRow = 0;     // below the word grid; the tail-bit entry follows it
+    std::int32_t dialogueRow = 0;   // below the control lines
     std::atomic<std::int32_t> shuffleCountdownMs{0};
     // While set the worker neither advances the number nor draws.
     std::atomic<bool> paused{false};

@@ -9,7 +9,8 @@ namespace Program {
 // row of dashes between blocks; then "Press any key to return to menu..." and one key.
 // Blocks that would reach past the screen buffer's last rows are not drawn, so the closing line
 // is always shown; on a buffer too narrow for six whole grid cells a row (92 columns) the grid
-// holds as many as fit. Changes no shared state.
+// holds as many as fit, a value longer than two rows moves the rows below it down, and the row
+// of dashes between blocks is cut to the buffer. Changes no shared state.
 void DisplayImportedContent(std::string_view text);
 
 }  // namespace Program

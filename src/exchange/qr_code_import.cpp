@@ -15,6 +15,7 @@
 #include "platform/text/base64.h"
 #include "platform/text/white_space.h"
 #include "ui/colored_write.h"
+#include "ui/fitted_layout.h"
 #include "ui/word_grid.h"
 
 namespace Program {
@@ -121,17 +122,21 @@ void DisplayImportedQrMnemonic(std::span<const std::string> words) {
     console.Clear();
     WriteLineColored("Mnemonic Seed", ConsoleColor::Cyan);
     console.WriteLine();
+    // Whole cells only, as many a row as the window holds: six from 96 columns.
+    const int perRow = CellsPerRow(console.BufferWidth(), kWordGridCellWidth, kWordGridCellWidth, kWordGridColumns);
+    const int top = console.GetCursorPosition().row;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string cell = FormatWordGridCell(static_cast<int>(i) + 1, words[i]);
+        const int index = static_cast<int>(i);
+        console.SetCursorPosition((index % perRow) * kWordGridCellWidth, top + index / perRow);
+        const std::string cell = FormatWordGridCell(index + 1, words[i]);
         if (i + 1 == words.size()) {
             WriteColored(cell, ConsoleColor::Green);
         } else {
             console.Write(cell);
         }
-        if ((i + 1) % kWordGridColumns == 0) {
-            console.WriteLine();
-        }
     }
+    // An empty row between the words and the footer, however many rows the words take.
+    console.SetCursorPosition(0, top + RowsOfCells(static_cast<int>(words.size()), perRow));
     console.WriteLine();
     WaitToReturnToMenu();
 }

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/generator_driver.h"
 #include "app/main_menu.h"
+#include "app/window_size_script.h"
 #include "core/program_state.h"
 #include "support/test_console.h"
 
@@ -377,22 +379,57 @@ TEST_F(ManualCoinToss, XStartsTheCaptureOver) {
     EXPECT_EQ(Program::mnemonicWords.back(), "about");
 }
 
-TEST_F(ManualCoinToss, RefusesToStartInASmallWindow) {
-    for (const auto& [width, height] : {std::pair{80, 30}, std::pair{92, 30}, std::pair{120, 21}}) {
-        console.Resize(width, height);
+TEST_F(ManualCoinToss, RefusesToStartInAWindowBelowItsNarrowestLayout) {
+    // 35 columns: the widest lines that never break (the mapping line and "Calculating mnemonic /
+    // checksum...", 34) and the free last column. 38 rows: at 35 columns the 24 groups of 24 words
+    // stand one a row (rows 4 to 27) and the control lines break onto 7 rows (31 to 37).
+    const std::string message = "Window Too Small: This Screen Needs At Least 35 Columns And 38 Rows.";
+    struct Case {
+        int width;
+        int height;
+        std::string message;
+    };
+    for (const Case& c : {Case{34, 38, message}, Case{35, 37, message},
+                          Case{80, 22, "Window Too Small: This Screen Needs At Least 35 Columns And 23 Rows."}}) {
+        SCOPED_TRACE(c.width);
+        console.Resize(c.width, c.height);
         QueueStart('H', 1);
         Program::StartManualCoinTossGenerator();
         EXPECT_EQ(console.PendingInput(), 1u) << "one key goes back";
-        EXPECT_EQ(console.Row(1), "  Tavrolin - Coin Toss - Manual");
-        EXPECT_EQ(console.Row(4), "Window Too Small: This Screen Needs At Least 93 Columns And 22 Rows.");
-        ExpectColor(0, 10, 4, ConsoleColor::Red);
-        EXPECT_EQ(console.Row(5), "Press Any Key To Go Back...");
-        EXPECT_EQ(Program::wordCount, 24);
         console.ReadKey();
+        ExpectWindowTooSmall(console, "  Tavrolin - Coin Toss - Manual", c.message);
+        EXPECT_EQ(Program::wordCount, 24);
     }
-    console.Resize(93, 22);
-    RunUntilScriptEnds();
-    EXPECT_EQ(console.Row(4), "Choose which physical side represents 0:");
+    for (const auto& [width, height] : {std::pair{35, 38}, std::pair{80, 23}}) {
+        console.Resize(width, height);
+        RunUntilScriptEnds();
+        EXPECT_EQ(console.Row(4).substr(0, 12), "Choose which") << width;
+    }
+}
+
+TEST_F(ManualCoinToss, MainRoadOf24WordsAt80By24) {
+    console.Resize(80, 24);
+    QueueStart('H', 3);
+    console.QueueText(Tosses(std::vector<std::uint8_t>(32, 0xff), true));
+    QueueOptionsMainMenu();
+    Program::StartManualCoinTossGenerator();
+    EXPECT_EQ(console.PendingInput(), 0u);
+    const std::vector<std::string> words = Split(
+        "zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo vote");
+    EXPECT_EQ(Program::mnemonicWords, words);
+    // Two groups a row (rows 4 to 15), the status two rows below, then five words a row.
+    const std::string zoo = "11111111111 (2048=zoo)";
+    EXPECT_EQ(console.Row(4), zoo + std::string(28 - zoo.size(), ' ') + zoo);
+    EXPECT_EQ(console.Row(15).substr(0, 22), zoo);
+    EXPECT_EQ(console.Row(15).substr(28, 3), "111");
+    ExpectColor(31, 39, 15, ConsoleColor::Green);
+    EXPECT_EQ(console.Row(17), "Mnemonic Seed Generated!");
+    EXPECT_EQ(console.Row(19), "Mnemonic Seed");
+    EXPECT_EQ(console.Row(21), " 1. zoo          2. zoo          3. zoo          4. zoo          5. zoo");
+    EXPECT_EQ(console.Row(25), "21. zoo         22. zoo         23. zoo         24. vote");
+    ExpectColor(48, 56, 25, ConsoleColor::Green);
+    EXPECT_EQ(console.Row(26), "");
+    EXPECT_EQ(console.Row(28), "Mnemonic Seed Options");
 }
 
 // Narrows the window when a given key is read, as a terminal resize in the middle of a run would.
@@ -420,31 +457,60 @@ private:
     int keysRead_ = 0;
 };
 
-TEST_F(ManualCoinToss, WaitsForAWideWindowBeforeShowingTheResult) {
-    // Key 0 is the side, key 1 the length, keys 2..129 the tosses; the window is narrowed before
-    // the last toss is read.
-    const std::string keys = "H1" + std::string(128, 'H');
+TEST_F(ManualCoinToss, AWindowNarrowedDuringTheCaptureShowsTheResultAtItsWidth) {
+    // Key 0 is the side, key 1 the length, keys 2..129 the tosses; the window is narrowed to 80
+    // columns before the last toss is read.
+    ResizingConsole resizing({{129, 80}});
+    Platform::ScopedConsole scopedResizing(resizing);
+    resizing.QueueText("H1" + std::string(128, 'H') + "3");
+    Program::StartManualCoinTossGenerator();
+    EXPECT_EQ(resizing.PendingInput(), 0u);
+    // Two groups a row on rows 4 to 9, the status on row 11, five words a row from row 15.
+    const std::string abandon = "00000000000 (1=abandon)";
+    EXPECT_EQ(resizing.Row(4), abandon + std::string(28 - abandon.size(), ' ') + abandon);
+    EXPECT_EQ(resizing.Row(9), abandon + std::string(28 - abandon.size(), ' ') + "00000000011 (4=about)");
+    EXPECT_EQ(resizing.Row(11), "Mnemonic Seed Generated!");
+    EXPECT_EQ(resizing.Row(13), "Mnemonic Seed");
+    EXPECT_EQ(resizing.Row(15).substr(0, 20), " 1. abandon      2. ");
+    EXPECT_EQ(resizing.Row(17), "11. abandon     12. about");
+    EXPECT_EQ(resizing.Row(20), "Mnemonic Seed Options");
+}
+
+TEST_F(ManualCoinToss, ResizesBetweenTossesAndDuringThePauseKeepEveryToss) {
+    const std::vector<std::uint8_t> entropy(16, 0x7f);
+    const std::vector<std::string> words =
+        Split("legal winner thank year wave sausage worth useful legal winner thank yellow");
+    // The screen of a run that was never resized.
+    std::vector<std::string> unresized;
     {
-        ResizingConsole resizing({{129, 80}});
-        Platform::ScopedConsole scopedResizing(resizing);
-        resizing.QueueText(keys);
-        EXPECT_THROW(Program::StartManualCoinTossGenerator(), TestConsole::ScriptExhausted);
-        EXPECT_EQ(resizing.Row(8), "Widen The Window To 93 Columns, Then Press Any Key...");
-        EXPECT_EQ(resizing.ForegroundAt(0, 8), ConsoleColor::Red);
-        EXPECT_EQ(Program::mnemonicWords, std::vector<std::string>(24, "")) << "nothing is built yet";
-    }
-    {
-        // A key while the window is still narrow asks again; once it is wide, the next key goes on.
-        ResizingConsole resizing({{129, 40}, {131, 120}});
-        Platform::ScopedConsole scopedResizing(resizing);
-        // The options menu's "Main Menu" key ends the run.
-        resizing.QueueText(keys + "qq3");
+        TestConsole reference(120, 30);
+        Platform::ScopedConsole scopedReference(reference);
+        reference.QueueText("H1" + Tosses(entropy, true) + "3");
         Program::StartManualCoinTossGenerator();
-        EXPECT_EQ(resizing.PendingInput(), 0u);
-        EXPECT_EQ(resizing.Row(8), "Mnemonic Seed Generated!");
-        EXPECT_EQ(resizing.Row(9), "") << "the message wrapped there in the narrow window";
-        EXPECT_EQ(resizing.Row(13).substr(64), "11. abandon     12. about");
+        unresized = ScreenSnapshot(reference, 30);
     }
+    Program::Initialize();
+    GeneratorDriver driver;
+    // The pause after the last toss ends the script at 120x30.
+    driver.OnWait([this] { console.Resize(120, 30); });
+    WindowSizeScript sizes(20261214);
+    QueueStart('H', 1);
+    // A toss undone and made again is part of the script too.
+    const std::string tosses = "T\b" + Tosses(entropy, true);
+    for (char toss : tosses) {
+        const WindowSizeScript::Size size = sizes.Next();
+        console.QueueResize(size.width, size.height);
+        if (toss == '\b') {
+            QueueBackspace();
+        } else {
+            console.QueueText(std::string(1, toss));
+        }
+    }
+    QueueOptionsMainMenu();
+    Program::StartManualCoinTossGenerator();
+    EXPECT_EQ(console.PendingInput(), 0u);
+    EXPECT_EQ(Program::mnemonicWords, words);
+    EXPECT_EQ(ScreenSnapshot(console, 30), unresized);
 }
 
 }  // namespace

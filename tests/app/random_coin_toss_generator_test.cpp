@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/generator_driver.h"
+#include "app/window_size_script.h"
 #include "core/program_state.h"
 
 namespace {
@@ -100,13 +101,117 @@ TEST_F(RandomCoinTossGenerator, EscapeInTheLengthMenuChangesNothing) {
     EXPECT_EQ(Program::wordCount, 24);
 }
 
-TEST_F(RandomCoinTossGenerator, TooSmallAWindowRefusesToStart) {
-    console.Resize(92, 30);
-    Letter('x');
+TEST_F(RandomCoinTossGenerator, RefusesToStartInAWindowBelowItsNarrowestLayout) {
+    // 61 columns: the speed mode question (60) never breaks, and the last column stays free. 24
+    // rows: at 61 columns two groups stand in a row (rows 3 to 14), and the flip speed message
+    // breaks onto rows 22 and 23 below the speed row 21.
+    const std::string message = "Window Too Small: This Screen Needs At Least 61 Columns And 24 Rows.";
+    for (const auto& [width, height] : {std::pair{60, 24}, std::pair{61, 23}}) {
+        SCOPED_TRACE(width);
+        console.Resize(width, height);
+        Letter('x');
+        Run();
+        ExpectWindowTooSmall(console, "  Tavrolin - Coin Toss", message);
+    }
+    for (const auto& [width, height] : {std::pair{61, 24}, std::pair{80, 24}}) {
+        console.Resize(width, height);
+        RunUntilScriptEnds();
+        EXPECT_EQ(console.Row(4), "Choose Mnemonic Seed Length:") << width;
+    }
+}
+
+TEST_F(RandomCoinTossGenerator, MainRoadOf24WordsAt80By24) {
+    console.Resize(80, 24);
+    ChooseLength(24);
+    for (int bit = 0; bit < 256; ++bit) {
+        CaptureBit(1);
+    }
+    RunThroughOptionsMenu();
+    std::vector<std::string> words(24, "zoo");
+    words.back() = "vote";
+    EXPECT_EQ(Program::mnemonicWords, words);
+    // Two groups a row (rows 3 to 14), the status two rows below, then five words a row.
+    const std::string zoo = "11111111111 (2048=zoo)";
+    EXPECT_EQ(console.Row(3), zoo + std::string(28 - zoo.size(), ' ') + zoo);
+    EXPECT_EQ(console.Row(14).substr(0, 28), zoo + std::string(28 - zoo.size(), ' '));
+    EXPECT_EQ(console.Row(16), "Mnemonic Seed Generated!");
+    EXPECT_EQ(console.Row(18), "Mnemonic Seed");
+    EXPECT_EQ(console.Row(20), ResultRow(1, {"zoo", "zoo", "zoo", "zoo", "zoo"}));
+    EXPECT_EQ(console.Row(24), ResultRow(21, {"zoo", "zoo", "zoo", "vote"}));
+    EXPECT_EQ(console.ForegroundAt(48, 24), ConsoleColor::Green);
+    ExpectOptionsMenuAt(27);
+}
+
+TEST_F(RandomCoinTossGenerator, AWrongSpeedMessageBreaksOntoTheRowsBelowInANarrowWindow) {
+    console.Resize(80, 24);
+    ChooseLength(24);
+    Letter('S');
+    Letter('M');
+    console.QueueLine("17");
+    RunUntilScriptEnds();
+    EXPECT_EQ(console.Rows(21, 23),
+              (std::vector<std::string>{"Enter flip speed (1-16): 17",
+                                        "Invalid Selection. Enter A Speed From 1 To 16. Press Enter To Try Again, or ESC",
+                                        "To Go Back."}));
+    EXPECT_EQ(console.ForegroundAt(0, 23), ConsoleColor::Red);
+    Escape();
+    Escape();
     Run();
-    EXPECT_EQ(console.Row(1), "  Tavrolin - Coin Toss");
-    EXPECT_EQ(console.Row(4), "Window Too Small: This Screen Needs At Least 93 Columns And 21 Rows.");
+    EXPECT_EQ(console.Rows(21, 23), (std::vector<std::string>{"", "", ""})) << "every row of the message is blank";
+}
+
+TEST_F(RandomCoinTossGenerator, ResizesBetweenKeysAndDuringThePausesKeepEveryBit) {
+    const std::vector<std::string> words = {"legal", "winner", "thank", "year", "wave",   "sausage",
+                                            "worth", "useful", "legal", "winner", "thank", "yellow"};
+    // The bits of sixteen bytes 0x7f, a speed set automatically after 40 of them and by hand after
+    // 80; with `sizes`, the window takes a new size before every key and during both pauses of a
+    // confirmation, and the pause before the result ends the script at 120x30.
+    const auto queueScript = [](DrivenConsole& target, GeneratorDriver& run, WindowSizeScript* sizes) {
+        ResizingScript script(target, sizes);
+        const auto key = [&](int code, char32_t ch) { script.Key(code, ch); };
+        run.QueueRandom(16);
+        key(Key::D0 + 1, U'1');
+        target.QueueAdvance(milliseconds(0));
+        for (int bit = 0; bit < 128; ++bit) {
+            if (bit == 40) {
+                key(Key::Letter('S'), U's');
+                key(Key::Letter('A'), U'a');
+            }
+            if (bit == 80) {
+                key(Key::Letter('S'), U's');
+                key(Key::Letter('M'), U'm');
+                script.Line("16");
+            }
+            key(Key::Letter('R'), U'r');
+            if (bit % 8 != 0) {
+                target.QueueAdvance(milliseconds(63));
+            }
+            key(Key::Spacebar, U' ');
+        }
+        target.QueueKey(Key::D0 + 3, U'3');
+    };
+    std::vector<std::string> unresized;
+    {
+        GeneratorDriver referenceDriver;
+        DrivenConsole reference(referenceDriver, 120, 30);
+        Platform::ScopedConsole scopedReference(reference);
+        queueScript(reference, referenceDriver, nullptr);
+        Run();
+        unresized = ScreenSnapshot(reference, 30);
+    }
+    Program::Initialize();
+    WindowSizeScript sizes(1214);
+    int waits = 0;
+    driver.OnWait([&] {
+        const WindowSizeScript::Size size = ++waits < 3 ? sizes.Next() : WindowSizeScript::Size{120, 30};
+        console.Resize(size.width, size.height);
+    });
+    queueScript(console, driver, &sizes);
+    Run();
     EXPECT_EQ(console.PendingInput(), 0u);
+    EXPECT_EQ(waits, 3);
+    EXPECT_EQ(Program::mnemonicWords, words);
+    EXPECT_EQ(ScreenSnapshot(console, 30), unresized);
 }
 
 TEST_F(RandomCoinTossGenerator, CaptureLayoutForEachLength) {

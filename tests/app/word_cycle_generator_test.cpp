@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/generator_driver.h"
+#include "app/window_size_script.h"
 #include "core/mnemonic_validation.h"
 #include "core/program_state.h"
 
@@ -120,15 +121,60 @@ TEST_F(WordCycleGenerator, ScreenLayoutForEachLength) {
     }
 }
 
-TEST_F(WordCycleGenerator, TooSmallAWindowRefusesToStart) {
-    console.Resize(96, 30);
-    Letter('x');
-    Run();
-    EXPECT_EQ(console.Row(1), "  Tavrolin - Word Cycle");
-    EXPECT_EQ(console.Row(4), "Window Too Small: This Screen Needs At Least 97 Columns And 19 Rows.");
-    EXPECT_EQ(console.ForegroundAt(0, 4), ConsoleColor::Red);
-    EXPECT_EQ(console.Row(5), "Press Any Key To Go Back...");
-    EXPECT_EQ(console.PendingInput(), 0u);
+TEST_F(WordCycleGenerator, RefusesToStartInAWindowBelowItsNarrowestLayout) {
+    // 63 columns: the timer line with both tags (62) never breaks, and the last column stays free.
+    // 25 rows: at 63 columns three word cells stand in a row (rows 8 to 15 for 24 words), the
+    // tail-bit entry takes rows 17 and 18, the controls 19 to 21, and the speed message breaks
+    // onto rows 23 and 24 below the dialogue row 22.
+    const std::string message = "Window Too Small: This Screen Needs At Least 63 Columns And 25 Rows.";
+    for (const auto& [width, height] : {std::pair{62, 25}, std::pair{63, 24}}) {
+        SCOPED_TRACE(width);
+        console.Resize(width, height);
+        Letter('x');
+        Run();
+        ExpectWindowTooSmall(console, "  Tavrolin - Word Cycle", message);
+    }
+    for (const auto& [width, height] : {std::pair{63, 25}, std::pair{80, 24}}) {
+        console.Resize(width, height);
+        RunUntilScriptEnds();
+        EXPECT_EQ(console.Row(4), "Choose Mnemonic Seed Length:") << width;
+    }
+}
+
+TEST_F(WordCycleGenerator, At80By24TheTailBitEntryBreaksBetweenItsHints) {
+    console.Resize(80, 24);
+    Program::wordCycleManualEntropyEnabled = true;
+    ChooseLength(24);
+    for (int i = 0; i < 24; ++i) {
+        Space();  // the number stands at 1: "abandon"
+    }
+    console.QueueText("0");
+    RunUntilScriptEnds();
+    // Five cells a row (rows 8 to 12), the status on row 13, the entry broken between its hints
+    // onto rows 14 and 15, the controls from row 16.
+    EXPECT_EQ(console.Row(8), GridRow({{1, "abandon"}, {2, "abandon"}, {3, "abandon"}, {4, "abandon"}, {5, "abandon"}}));
+    EXPECT_EQ(console.Row(12), GridRow({{21, "abandon"}, {22, "abandon"}, {23, "abandon"}, {24, ""}}));
+    EXPECT_EQ(console.Rows(13, 18),
+              (std::vector<std::string>{"", "Enter final-word entropy bits (3 required): 0__   [0/1] Enter Bits",
+                                        "[Backspace] Undo  [ESC] Cancel", kControls[0], kControls[1], kControls[2]}));
+    EXPECT_EQ(console.ForegroundAt(0, 14), ConsoleColor::Cyan);
+    EXPECT_EQ(console.ForegroundAt(44, 14), ConsoleColor::Default);
+}
+
+TEST_F(WordCycleGenerator, MainRoadOf24WordsWithTypedTailBitsAt80By24) {
+    console.Resize(80, 24);
+    Program::wordCycleManualEntropyEnabled = true;
+    ChooseLength(24);
+    for (int i = 0; i < 24; ++i) {
+        Space();
+    }
+    console.QueueText("000");
+    RunThroughOptionsMenu();
+    EXPECT_EQ(Program::mnemonicWords.back(), "art");
+    EXPECT_EQ(console.Row(12), GridRow({{21, "abandon"}, {22, "abandon"}, {23, "abandon"}, {24, "art"}}));
+    ExpectGreen(48, 63, 12);
+    EXPECT_EQ(console.Rows(13, 16), (std::vector<std::string>{"Mnemonic Seed Generated!", "", "", ""}));
+    ExpectOptionsMenuAt(17);
 }
 
 TEST_F(WordCycleGenerator, CapturesTheNumberShownWithItsWord) {
@@ -463,30 +509,92 @@ TEST_F(WordCycleGenerator, EscapeInTheTailBitEntryEndsWithoutAMnemonic) {
 
 }  // namespace
 
-TEST_F(WordCycleGenerator, AWindowNarrowedDuringTheCaptureIsWidenedBeforeTheWordsAreShown) {
+TEST_F(WordCycleGenerator, AWindowNarrowedDuringTheCaptureShowsTheWordsAtItsWidth) {
     ChooseLength(12);
     for (int i = 0; i < 5; ++i) {
         CaptureAfter(100 * i + 7);
     }
-    // The sixth word's cell no longer fits: it is kept, not drawn, and nothing fails.
+    // Five cells a row from here on: the screen is laid out again with the words so far.
     console.QueueResize(80, 30);
     for (int i = 5; i < 11; ++i) {
         CaptureAfter(100 * i + 7);
     }
     Space();
-    console.QueueText("x");  // read by the wait while the window is still too narrow
-    console.QueueResize(120, 30);
-    console.QueueText("y");
     RunThroughOptionsMenu();
 
     ASSERT_EQ(Program::mnemonicWords.size(), 12u);
     EXPECT_TRUE(Program::ValidateMnemonicChecksum(Program::mnemonicWords));
-    EXPECT_EQ(console.Row(10), "Mnemonic Seed Generated!");
-    // Every word stands in its cell once the window is wide again.
     for (int i = 0; i < 12; ++i) {
-        const std::string row = console.Row(8 + i / 6);
-        const std::string cell = row.substr(static_cast<std::size_t>(i % 6) * 16, 16);
+        const std::string row = console.Row(8 + i / 5);
+        const std::string cell = row.substr(static_cast<std::size_t>(i % 5) * 16, 16);
         EXPECT_NE(cell.find(Program::mnemonicWords[static_cast<std::size_t>(i)]), std::string::npos) << i;
     }
-    ExpectOptionsMenuAt(13);
+    ExpectGreen(16, 31, 10);
+    // The status below the three grid rows; the entry rows (two at this width) and the controls
+    // below it are blank, and the options menu starts on the control lines' second row.
+    EXPECT_EQ(console.Row(11), "Mnemonic Seed Generated!");
+    EXPECT_EQ(console.Rows(12, 14), (std::vector<std::string>{"", "", ""}));
+    ExpectOptionsMenuAt(15);
+}
+
+TEST_F(WordCycleGenerator, ResizesBetweenKeysAndDuringThePausesKeepEveryWord) {
+    // Eleven captures, a speed set automatically after four and by hand after eight, and typed
+    // tail bits; with `sizes`, the window takes a new size before every key and during both pauses
+    // of a confirmation, and the pause before the words ends the script at 120x30.
+    const auto queueScript = [](DrivenConsole& target, GeneratorDriver& run, WindowSizeScript* sizes) {
+        ResizingScript script(target, sizes);
+        const auto key = [&](int code, char32_t ch) { script.Key(code, ch); };
+        run.QueueRandom(1000);
+        key(Key::D0 + 1, U'1');
+        target.QueueAdvance(milliseconds(0));
+        for (int i = 0; i < 11; ++i) {
+            if (i == 4) {
+                key(Key::Letter('S'), U's');
+                key(Key::Letter('A'), U'a');
+            }
+            if (i == 8) {
+                key(Key::Letter('S'), U's');
+                key(Key::Letter('M'), U'm');
+                script.Line("1000");
+            }
+            script.Resize();
+            target.QueueAdvance(milliseconds(97 * i + 5));
+            key(Key::Spacebar, U' ');
+        }
+        key(Key::Spacebar, U' ');
+        for (char bit : std::string("1011001")) {
+            key(Key::D0 + (bit - '0'), static_cast<char32_t>(bit));
+        }
+        target.QueueKey(Key::D0 + 3, U'3');
+    };
+    Program::cycleSpeed = 1000;
+    Program::wordCycleManualEntropyEnabled = true;
+    std::vector<std::string> unresized;
+    std::vector<std::string> unresizedWords;
+    {
+        GeneratorDriver referenceDriver;
+        DrivenConsole reference(referenceDriver, 120, 30);
+        Platform::ScopedConsole scopedReference(reference);
+        queueScript(reference, referenceDriver, nullptr);
+        Run();
+        unresized = ScreenSnapshot(reference, 30);
+        unresizedWords = Program::mnemonicWords;
+    }
+    Program::Initialize();
+    Program::cycleSpeed = 1000;
+    Program::wordCycleManualEntropyEnabled = true;
+    WindowSizeScript sizes(141414);
+    int waits = 0;
+    driver.OnWait([&] {
+        const WindowSizeScript::Size size = ++waits < 3 ? sizes.Next() : WindowSizeScript::Size{120, 30};
+        console.Resize(size.width, size.height);
+    });
+    queueScript(console, driver, &sizes);
+    Run();
+    EXPECT_EQ(console.PendingInput(), 0u);
+    EXPECT_EQ(waits, 3);
+    ASSERT_EQ(Program::mnemonicWords.size(), 12u);
+    EXPECT_TRUE(Program::ValidateMnemonicChecksum(Program::mnemonicWords));
+    EXPECT_EQ(Program::mnemonicWords, unresizedWords);
+    EXPECT_EQ(ScreenSnapshot(console, 30), unresized);
 }

@@ -197,4 +197,23 @@ TEST_F(DisplayImportedContent, ANarrowBufferGetsFewerWordsARow) {
     EXPECT_EQ(console.Rows(5, 11), Concat({GridRows(kValid24), {"", "", kClosing}}));
 }
 
+TEST_F(DisplayImportedContent, ANarrowBufferMovesTheRowsBelowALongValueDownAndCutsTheDashes) {
+    // At 60 columns the seed's 128 digits take three rows, the root key's 111 two: the heading
+    // after the seed moves down one row, and a value of two rows fills the empty row below it, as
+    // the seed does at 120 columns. The row of dashes between blocks is 59 long.
+    console.Resize(60, 40);
+    Export first;
+    first.seed = kSeed;
+    first.rootKey = kRootKey;
+    Export second;
+    second.seed = kSeed;
+    Show(Appended(Text(first), Text(second)));
+    EXPECT_EQ(console.Rows(3, 13),
+              (std::vector<std::string>{"BIP39 Seed", std::string(60, 'c'), std::string(60, 'c'), std::string(8, 'c'),
+                                        "BIP32 Root Key", kRootKey.substr(0, 60), kRootKey.substr(60),
+                                        std::string(59, '-'), "", "Date: 03/14/2024 09:26:53", "Note:"}));
+    EXPECT_EQ(console.Rows(15, 21), (std::vector<std::string>{"BIP39 Seed", std::string(60, 'c'), std::string(60, 'c'),
+                                                              std::string(8, 'c'), "", kClosing, ""}));
+}
+
 }  // namespace

@@ -271,4 +271,17 @@ TEST_F(ImportQrCode, OpensThePayloadOfAnIndependentEncoderAndCipher) {
     ExpectMnemonicScreen(Program::BuildMnemonicFromEntropyBits(bits));
 }
 
+TEST_F(ImportQrCode, ANarrowWindowShowsFewerWholeWordCellsARow) {
+    // Six whole 16-column cells a row need 96 columns; at 80 five stand in a row.
+    console.Resize(80, 24);
+    console.QueueKey(Key::Spacebar, U' ');
+    Program::DisplayImportedQrMnemonic(Words(kAbandon12));
+    EXPECT_EQ(console.PendingInput(), 0u);
+    const std::string five = " 1. abandon      2. abandon      3. abandon      4. abandon      5. abandon";
+    EXPECT_EQ(console.Rows(2, 6), (std::vector<std::string>{five, " 6. abandon      7. abandon      8. abandon      "
+                                                                  "9. abandon     10. abandon",
+                                                            "11. abandon     12. about", "", kFooter}));
+    EXPECT_EQ(console.ForegroundAt(20, 4), Color::Green);
+}
+
 }  // namespace

@@ -1,0 +1,93 @@
+#include "ui/fitted_layout.h"
+
+#include <algorithm>
+
+namespace Program {
+
+namespace {
+
+struct Piece {
+    std::size_t begin;
+    std::size_t end;
+};
+
+std::vector<Piece> Pieces(std::string_view line, std::string_view separator) {
+    std::vector<Piece> pieces;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t at = separator.empty() ? std::string_view::npos : line.find(separator, begin);
+        if (at == std::string_view::npos) {
+            pieces.push_back({begin, line.size()});
+            return pieces;
+        }
+        pieces.push_back({begin, at});
+        begin = at + separator.size();
+    }
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+int CellsPerRow(int bufferWidth, int cellStride, int textWidth, int mostPerRow) {
+    if (bufferWidth < textWidth) {
+        return 1;
+    }
+    return std::clamp((bufferWidth - textWidth) / cellStride + 1, 1, mostPerRow);
+}
+
+int RowsOfCells(int cells, int perRow) { return (cells + perRow - 1) / perRow; }
+
+std::vector<std::string> BreakLine(std::string_view line, std::string_view separator, int bufferWidth) {
+    const auto room = static_cast<std::size_t>(std::max(bufferWidth - 1, 0));
+    if (line.size() <= room) {
+        return {std::string(line)};
+    }
+    const std::vector<Piece> pieces = Pieces(line, separator);
+    std::vector<std::string> rows;
+    std::size_t first = 0;
+    while (first < pieces.size()) {
+        std::size_t last = first;
+        while (last + 1 < pieces.size() &&
+               Trimmed(line.substr(pieces[first].begin, pieces[last + 1].end - pieces[first].begin)).size() <= room) {
+            ++last;
+        }
+        rows.emplace_back(Trimmed(line.substr(pieces[first].begin, pieces[last].end - pieces[first].begin)));
+        first = last + 1;
+    }
+    return rows;
+}
+
+int LongestPiece(std::string_view line, std::string_view separator) {
+    std::size_t longest = 0;
+    for (const Piece& piece : Pieces(line, separator)) {
+        longest = std::max(longest, Trimmed(line.substr(piece.begin, piece.end - piece.begin)).size());
+    }
+    return static_cast<int>(longest);
+}
+
+std::vector<std::string> BreakControlLines(std::span<const ControlLine> controls, int bufferWidth) {
+    std::vector<std::string> lines;
+    for (const ControlLine& control : controls) {
+        for (std::string& row : BreakLine(control.text, control.separator, bufferWidth)) {
+            lines.push_back(std::move(row));
+        }
+    }
+    return lines;
+}
+
+int LongestControlPiece(std::span<const ControlLine> controls) {
+    int longest = 0;
+    for (const ControlLine& control : controls) {
+        longest = std::max(longest, LongestPiece(control.text, control.separator));
+    }
+    return longest;
+}
+
+}  // namespace Program

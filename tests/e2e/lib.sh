@@ -76,9 +76,10 @@ expect_exit_code() {
     [ "$code" = "EXIT=$1" ] || fail "the program ended with $code, expected $1"
 }
 
-# The terminal is in cooked mode with echo, on the main screen.
+# The terminal is in cooked mode with echo, on the main screen, with the cursor shown.
 expect_terminal_restored() {
     [ "$(alternate_on)" = "0" ] || fail "the pane is still on the alternate screen"
+    [ "$(tmux -L "$SOCKET" display-message -p -t e2e '#{cursor_flag}')" = "1" ] || fail "the cursor is hidden"
     send "clear; stty -a | tr ' ' '\n' | grep -Ex -- '-?(icanon|echo|isig)' | tr '\n' ' '; echo" Enter
     wait_for '^icanon isig echo $|^isig icanon echo $|icanon.*echo'
     local modes

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -25,17 +26,23 @@ constexpr auto kFrameInterval = std::chrono::microseconds(1'000'000 / 60);
 // A lone Escape is told from the start of an escape sequence by this much quiet.
 constexpr auto kEscapeWait = std::chrono::milliseconds(50);
 
-// The terminal state to restore, shared with the exit, signal and terminate handlers.
+// The terminal state to restore, shared with the exit, signal and terminate handlers. A signal
+// handler cannot take the mutex: it reads the atomics and the settings saved before they were set.
 struct TerminalState {
-    std::mutex outputMutex;  // held while a frame or the restore sequence is written
-    bool active = false;     // the terminal is in the program's mode
+    std::mutex outputMutex;                 // held while a frame or the restore sequence is written
+    std::atomic<bool> active{false};        // the terminal is in the program's mode
+    std::atomic<bool> frameWriting{false};  // a frame is being written
     termios original{};
 };
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-TerminalState& State() {
-    static TerminalState state;
-    return state;
-}
+// Constant-initialised, so a signal handler can reach it at any time.
+constinit TerminalState terminalState;
+
+TerminalState& State() { return terminalState; }
+
+// Resets the colours, shows the cursor and leaves the alternate screen.
+constexpr std::string_view kRestoreSequence = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
 void WriteAll(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -62,6 +69,7 @@ sigset_t HandledSignals() {
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGHUP);
+    sigaddset(&set, SIGQUIT);
     sigaddset(&set, SIGWINCH);
     return set;
 }
@@ -81,13 +89,30 @@ void RestoreAtExit() {
     std::abort();
 }
 
+// RestoreTerminal for a signal handler: async-signal-safe calls only.
+void RestoreInSignalHandler() noexcept {
+    TerminalState& state = State();
+    if (!state.active.exchange(false)) {
+        return;
+    }
+    // A frame being written is let finish, so that none of it lands after the restore; if this
+    // fault interrupted the render thread's write, the flag stays set, so the wait is bounded.
+    for (int waits = 0; waits < 100 && state.frameWriting; ++waits) {
+        const timespec millisecond{0, 1'000'000};
+        ::nanosleep(&millisecond, nullptr);
+    }
+    WriteAll(kRestoreSequence);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &state.original);
+}
+
 int TerminalWidth() { return TerminalSize().first; }
 int TerminalHeight() { return TerminalSize().second; }
 
 }  // namespace
 
 TerminalConsole::TerminalConsole()
-    : BufferedConsole(TerminalWidth(), TerminalHeight(), ScreenBuffer::kDefaultHeight) {
+    : BufferedConsole(TerminalWidth(), TerminalHeight(), ScreenBuffer::kDefaultHeight),
+      signalGuard_(RestoreInSignalHandler) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         throw Program::IoError("Tavrolin must run in a terminal.");
     }
@@ -100,7 +125,7 @@ TerminalConsole::TerminalConsole()
         termios raw = state.original;
         raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | ISTRIP);
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-        // Ctrl+C still interrupts; suspend and quit would leave the terminal in raw mode.
+        // Ctrl+C still interrupts; Ctrl+Z and Ctrl+\ arrive as keys.
         raw.c_cc[VSUSP] = _POSIX_VDISABLE;
         raw.c_cc[VQUIT] = _POSIX_VDISABLE;
         raw.c_cc[VMIN] = 1;
@@ -151,9 +176,10 @@ void TerminalConsole::RestoreTerminal() noexcept {
     if (!state.active) {
         return;
     }
-    state.active = false;
-    WriteAll("\x1b[0m\x1b[?25h\x1b[?1049l");
+    WriteAll(kRestoreSequence);
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &state.original);
+    // Cleared only now: a signal handler that interrupts the restore does it again.
+    state.active = false;
 }
 
 void TerminalConsole::SignalLoop() {
@@ -234,9 +260,11 @@ void TerminalConsole::RenderLoop() {
         {
             TerminalState& state = State();
             std::lock_guard lock(state.outputMutex);
+            state.frameWriting = true;
             if (state.active) {
                 WriteAll(bytes);
             }
+            state.frameWriting = false;
         }
         lastFrame = Clock::now();
         std::unique_lock lock(renderMutex_);

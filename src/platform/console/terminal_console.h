@@ -12,13 +12,15 @@
 #include "platform/console/buffered_console.h"
 #include "platform/console/frame_renderer.h"
 #include "platform/console/key_decoder.h"
+#include "platform/console/terminal_signal_guard.h"
 
 namespace Platform {
 
 // The console on an xterm-compatible terminal: raw input, the alternate screen, and a render
 // thread that draws the window's changed cells at most 60 times a second. Whatever it set on the
-// terminal is put back when it is destroyed, when the process exits, on SIGINT, SIGTERM and
-// SIGHUP, and when an error ends the program. One may exist at a time.
+// terminal is put back when it is destroyed, when the process exits, when an error ends the
+// program, and before SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGILL or SIGFPE
+// ends it; SIGTSTP is ignored. One may exist at a time.
 class TerminalConsole : public BufferedConsole {
 public:
     // Raises IoError when standard input or output is not a terminal.
@@ -45,6 +47,7 @@ private:
     // Reads what input waits, blocking up to timeoutMs (-1: forever); false at end of input.
     bool ReadInput(int timeoutMs);
 
+    TerminalSignalGuard signalGuard_;
     KeyDecoder decoder_;
     std::chrono::steady_clock::time_point pendingSince_;
     bool inputEnded_ = false;

@@ -1,0 +1,91 @@
+#include "platform/console/terminal_signal_guard.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+using Platform::TerminalSignalGuard;
+
+void ReportRestore() noexcept {
+    constexpr char kMessage[] = "terminal restored\n";
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+}
+
+// Never reached: the stack runs out long before.
+volatile int recursionLimit = -1;
+
+[[gnu::noinline]] int Recurse(int depth) {
+    if (depth == recursionLimit) {
+        return 0;
+    }
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    return Recurse(depth + 1) + frame[0];
+}
+
+struct FatalCase {
+    const char* name;
+    int signal;
+    void (*fault)();
+};
+
+class SignalGuardDeathTest : public testing::TestWithParam<FatalCase> {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// Real faults where the processor gives them, so the handler meets them as they happen.
+TEST_P(SignalGuardDeathTest, RestoresThenDiesOfTheSameSignal) {
+    const FatalCase& c = GetParam();
+    EXPECT_EXIT(
+        {
+            TerminalSignalGuard guard(ReportRestore);
+            c.fault();
+        },
+        testing::KilledBySignal(c.signal), "terminal restored");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SignalGuardDeathTest,
+    testing::Values(
+        FatalCase{"Abort", SIGABRT, [] { std::abort(); }},
+        FatalCase{"NullWrite", SIGSEGV,
+                  [] {
+                      volatile int* volatile target = nullptr;
+                      *target = 1;
+                  }},
+        FatalCase{"StackOverflow", SIGSEGV, [] { std::exit(Recurse(0)); }},
+        FatalCase{"DivisionByZero", SIGFPE,
+                  [] {
+                      volatile int one = 1;
+                      volatile int zero = 0;
+                      std::exit(one / zero);
+                  }},
+        FatalCase{"IllegalInstruction", SIGILL, [] { __builtin_trap(); }},
+        FatalCase{"BusErrorSent", SIGBUS, [] { std::raise(SIGBUS); }}),
+    [](const testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
+
+using SignalGuardLifetimeDeathTest = SignalGuardDeathTest;
+
+TEST_F(SignalGuardLifetimeDeathTest, PreviousActionsComeBackWhenItEnds) {
+    EXPECT_EXIT(
+        {
+            { TerminalSignalGuard guard(ReportRestore); }
+            std::abort();
+        },
+        testing::KilledBySignal(SIGABRT), testing::Not(testing::HasSubstr("terminal restored")));
+}
+
+TEST(SignalGuard, IgnoresStopFromTheKeyboardWhileItLives) {
+    TerminalSignalGuard guard(ReportRestore);
+    struct sigaction action{};
+    ASSERT_EQ(::sigaction(SIGTSTP, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_IGN);
+}
+
+}  // namespace

@@ -42,7 +42,7 @@ void DrawCapturedBits(bool showFinal, std::span<const std::int32_t> bits, int bi
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
     for (int row = bitsTop; row <= bitsTop + bitRows; ++row) {
-        ClearConsoleLine(row, false);
+        ClearBufferRow(row, LeaveCursor::AfterSpaces);
     }
     console.SetCursorPosition(0, bitsTop);
     console.Write("Captured Bits: " + std::to_string(bits.size()) + "/" + std::to_string(targetBits));

@@ -11,8 +11,9 @@
 
 namespace Program {
 
-// Blanks the row with w = buffer width - 1 spaces, leaving the cursor behind them. Does nothing
-// for a negative row or one not below the window height. Takes no lock.
+// The credits screen's clearing of a window row: blanks the row with w = buffer width - 1 spaces,
+// leaving the cursor behind them. Does nothing for a negative row or one not below the window
+// height. Takes no lock. Other screens clear any buffer row with ClearBufferRow.
 void ClearLine(std::int32_t row);
 
 // Sounds a tone; when the beep fails, writes the bell character instead; never fails.

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "app/length_menu.h"
 #include "app/manual_coin_toss_generator.h"
 #include "app/random_coin_toss_generator.h"
 #include "app/word_cycle_generator.h"
@@ -59,31 +58,6 @@ void StartGenerator() {
 void StartCoinTossGenerator() {
     RunMethodMenu({"Coin Toss Method", "1. Manual (Recommended)", "2. Random", StartManualCoinTossGenerator,
                    StartRandomCoinTossGenerator});
-}
-
-std::int32_t PromptMnemonicLength() {
-    Platform::Console& console = Platform::CurrentConsole();
-    for (;;) {
-        DrawMnemonicLengthMenu("Tavrolin");
-        const int key = console.ReadKey().key;
-        if (const auto length = MnemonicLengthForKey(key)) {
-            return *length;
-        }
-        if (key == Platform::Key::Escape) {
-            return -1;
-        }
-        WriteLineColored("\nInvalid Selection. Press Enter To Try Again, or ESC To Go Back.",
-                         Platform::ConsoleColor::Red);
-        for (;;) {
-            const int next = console.ReadKey().key;
-            if (next == Platform::Key::Enter) {
-                break;
-            }
-            if (next == Platform::Key::Escape) {
-                return -1;
-            }
-        }
-    }
 }
 
 }  // namespace Program

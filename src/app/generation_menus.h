@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 namespace Program {
 
 // The generation method menu: "1" opens the coin toss method menu, "2" the word cycle; Escape
@@ -11,9 +9,5 @@ void StartGenerator();
 // The coin toss method menu: "1" the manual coin toss, "2" the random coin toss; Escape returns
 // (to the main menu, not to the generation method menu).
 void StartCoinTossGenerator();
-
-// The mnemonic length menu that each generator shows once it has started. Returns 12, 18 or 24,
-// or -1 when the user goes back with Escape. Reads and writes none of the shared state.
-std::int32_t PromptMnemonicLength();
 
 }  // namespace Program

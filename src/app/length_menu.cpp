@@ -1,6 +1,7 @@
 #include "app/length_menu.h"
 
 #include "platform/console/console.h"
+#include "ui/colored_write.h"
 #include "ui/menu_keys.h"
 #include "ui/title_block.h"
 
@@ -28,6 +29,31 @@ std::optional<std::int32_t> MnemonicLengthForKey(int keyCode) {
         return 24;
     }
     return std::nullopt;
+}
+
+std::optional<std::int32_t> PromptMnemonicLength() {
+    Platform::Console& console = Platform::CurrentConsole();
+    for (;;) {
+        DrawMnemonicLengthMenu("Tavrolin");
+        const int key = console.ReadKey().key;
+        if (const auto length = MnemonicLengthForKey(key)) {
+            return length;
+        }
+        if (key == Platform::Key::Escape) {
+            return std::nullopt;
+        }
+        WriteLineColored("\nInvalid Selection. Press Enter To Try Again, or ESC To Go Back.",
+                         Platform::ConsoleColor::Red);
+        for (;;) {
+            const int next = console.ReadKey().key;
+            if (next == Platform::Key::Enter) {
+                break;
+            }
+            if (next == Platform::Key::Escape) {
+                return std::nullopt;
+            }
+        }
+    }
 }
 
 }  // namespace Program

@@ -10,16 +10,13 @@
 #include "app/coin_toss_layout.h"
 #include "app/coin_toss_result.h"
 #include "app/drawing_routines.h"
-#include "app/generation_menus.h"
+#include "app/generator_run.h"
 #include "app/generator_services.h"
 #include "app/mnemonic_seed_options.h"
 #include "core/program_state.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
 #include "ui/colored_write.h"
 #include "ui/console_line.h"
-#include "ui/title_block.h"
-#include "ui/window_size.h"
 
 namespace Program {
 
@@ -130,7 +127,7 @@ void ShowResult(ManualCoinTossSession& session) {
     {
         std::lock_guard lock(consoleLock);
         for (int row = session.controlsRow; row <= session.controlsRow + session.ControlRows(); ++row) {
-            ClearConsoleLine(row, false);
+            ClearBufferRow(row, LeaveCursor::AfterSpaces);
         }
     }
     WriteStatus(session.statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
@@ -142,24 +139,13 @@ void ShowResult(ManualCoinTossSession& session) {
 ManualCoinTossSession::~ManualCoinTossSession() { WipeCapturedBits(bits); }
 
 void StartManualCoinTossGenerator() {
-    DrawTitleBlock("Tavrolin - Coin Toss - Manual");
-    const int minimumColumns = MinimumColumns();
-    if (!RequireWindowSize(minimumColumns,
-                           RowsNeeded(std::max(Platform::CurrentConsole().BufferWidth(), minimumColumns)))) {
-        return;
-    }
     ManualCoinTossSession session;
-    if (!ChooseSides(session)) {
+    if (!BeginGenerator("Tavrolin - Coin Toss - Manual", {MinimumColumns(), RowsNeeded},
+                        [&session] { return ChooseSides(session); })) {
         return;
     }
-    const std::int32_t length = PromptMnemonicLength();
-    if (length == -1) {
-        return;
-    }
-    wordCount = length;
     session.targetBits = wordCount * 32 / 3;
     session.bits.reserve(static_cast<std::size_t>(session.targetBits));
-    Platform::SecureWipe(bip39Passphrase);
 
     session.bitsTop = 3;
     DrawCaptureScreen(session);
@@ -172,7 +158,7 @@ void StartManualCoinTossGenerator() {
 }
 
 void DrawMapping(const ManualCoinTossSession& session) {
-    ClearConsoleLine(0);
+    ClearBufferRow(0);
     Platform::CurrentConsole().Write("Manual Coin: ");
     WriteColored(session.headsIsZero ? "Heads = 0   Tails = 1" : "Tails = 0   Heads = 1", ConsoleColor::Cyan);
 }
@@ -181,7 +167,7 @@ void DrawControls(const ManualCoinTossSession& session) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
     for (int row = session.controlsRow; row < session.controlsRow + session.ControlRows(); ++row) {
-        ClearConsoleLine(row, false);
+        ClearBufferRow(row, LeaveCursor::AfterSpaces);
     }
     console.SetCursorPosition(0, session.controlsRow);
     for (const std::string& line : session.controlLines) {

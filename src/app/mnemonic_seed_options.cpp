@@ -73,7 +73,7 @@ void ClearOptionArea(int startRow) {
     const int lastRow = std::min(console.BufferHeight() - 1, console.WindowTop() + console.WindowHeight() - 1);
     try {
         for (int row = startRow; row <= lastRow; ++row) {
-            ClearConsoleLine(row, false);
+            ClearBufferRow(row, LeaveCursor::AfterSpaces);
         }
     } catch (const OutOfRangeError&) {
         // The buffer shrank under the area: the rows it still holds are blank, which is enough.

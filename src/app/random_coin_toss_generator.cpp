@@ -4,13 +4,12 @@
 #include <chrono>
 #include <mutex>
 #include <string_view>
-#include <thread>
 
 #include "app/coin_flipper.h"
 #include "app/coin_toss_layout.h"
 #include "app/coin_toss_result.h"
 #include "app/drawing_routines.h"
-#include "app/generation_menus.h"
+#include "app/generator_run.h"
 #include "app/generator_services.h"
 #include "app/mnemonic_seed_options.h"
 #include "app/random_coin_toss_screen.h"
@@ -20,10 +19,7 @@
 #include "app/worker_thread.h"
 #include "core/program_state.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
 #include "ui/console_line.h"
-#include "ui/title_block.h"
-#include "ui/window_size.h"
 
 namespace Program {
 
@@ -104,7 +100,7 @@ void ChangeSpeed(RandomCoinTossSession& session) {
     }
     {
         std::lock_guard lock(consoleLock);
-        ClearConsoleLine(row);
+        ClearBufferRow(row);
     }
     session.paused = false;
     DrawCoinLine(session);
@@ -130,7 +126,7 @@ void Complete(RandomCoinTossSession& session) {
     {
         std::lock_guard lock(consoleLock);
         for (std::int32_t row = session.controlsRow; row <= session.SpeedRow(); ++row) {
-            ClearConsoleLine(row);
+            ClearBufferRow(row);
         }
     }
     WriteStatus(session.statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
@@ -140,21 +136,12 @@ void Complete(RandomCoinTossSession& session) {
 }  // namespace
 
 void StartRandomCoinTossGenerator() {
-    Platform::Console& console = Platform::CurrentConsole();
     RandomCoinTossSession session;
-    DrawTitleBlock("Tavrolin - Coin Toss");
-    const int minimumColumns = MinimumColumns();
-    if (!RequireWindowSize(minimumColumns, RowsNeeded(std::max(console.BufferWidth(), minimumColumns)))) {
+    if (!BeginGenerator("Tavrolin - Coin Toss", {MinimumColumns(), RowsNeeded})) {
         return;
     }
-    const std::int32_t length = PromptMnemonicLength();
-    if (length == -1) {
-        return;
-    }
-    wordCount = length;
     session.targetBits = wordCount * 32 / 3;
     session.bits.reserve(static_cast<std::size_t>(session.targetBits));
-    Platform::SecureWipe(bip39Passphrase);
     session.flipSpeed = kMaxFlipSpeed;
 
     session.bitsTop = 2;
@@ -164,21 +151,12 @@ void StartRandomCoinTossGenerator() {
     WorkerThread worker(session.running, [&session] { RunCoinFlipper(session); });
     const auto target = static_cast<std::size_t>(session.targetBits);
     while (session.bits.size() < target) {
-        if (!console.KeyAvailable()) {
-            if (worker.Failed()) {
-                worker.Stop();
-            }
+        const int key = PollKeyWhileWorking(worker, kKeyPollInterval, [&session] {
             // The window changed size: the screen follows its new width.
             if (LayoutIsStale(session)) {
                 DrawCaptureScreen(session);
             }
-            std::this_thread::sleep_for(kKeyPollInterval);
-            continue;
-        }
-        const int key = console.ReadKey().key;
-        if (LayoutIsStale(session)) {
-            DrawCaptureScreen(session);
-        }
+        });
         if (key == Key::Spacebar) {
             {
                 // Under the lock the side is the one the coin line shows.

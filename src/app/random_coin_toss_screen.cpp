@@ -19,7 +19,7 @@ void DrawCoinLine(const RandomCoinTossSession& session) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
     const bool hidden = timerHidden;
-    ClearConsoleLine(0);
+    ClearBufferRow(0);
     console.Write("Coin: ");
     if (hidden) {
         WriteColored("*", ConsoleColor::Yellow);
@@ -39,7 +39,7 @@ void DrawControls(const RandomCoinTossSession& session) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
     for (std::int32_t row = session.controlsRow; row < session.SpeedRow(); ++row) {
-        ClearConsoleLine(row);
+        ClearBufferRow(row);
     }
     console.SetCursorPosition(0, session.controlsRow);
     console.SetForegroundColor(ConsoleColor::Yellow);

@@ -8,6 +8,7 @@
 #include "platform/console/console.h"
 #include "platform/crypto/secure_bytes.h"
 #include "ui/colored_write.h"
+#include "ui/fitted_layout.h"
 #include "ui/title_block.h"
 
 namespace Program {
@@ -61,8 +62,11 @@ void DrawSettings(const SettingsSelection& selection) {
     WriteMarker(selection.row == kCreditsRow);
     console.WriteLine("Credits");
     console.WriteLine();
-    WriteLineColored("Use Up/Down to select a row. Use Left/Right to select a setting or its Help option.",
-                     ConsoleColor::DarkGray);
+    for (const std::string& line :
+         BreakLine("Use Up/Down to select a row. Use Left/Right to select a setting or its Help option.", ". ",
+                   console.BufferWidth())) {
+        WriteLineColored(line, ConsoleColor::DarkGray);
+    }
     WriteColored("[Enter] Select   [ESC] Exit Settings", ConsoleColor::Yellow);
 }
 

@@ -18,12 +18,12 @@ int AskSpeedMode(std::int32_t row) {
     Platform::Console& console = Platform::CurrentConsole();
     {
         std::lock_guard lock(consoleLock);
-        ClearConsoleLine(row);
+        ClearBufferRow(row);
         console.Write(kSpeedModeQuestion);
     }
     const int key = console.ReadKey().key;
     std::lock_guard lock(consoleLock);
-    ClearConsoleLine(row);
+    ClearBufferRow(row);
     return key;
 }
 

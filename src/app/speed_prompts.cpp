@@ -51,7 +51,7 @@ std::optional<std::int32_t> ParseInvariantInt32(std::string_view text) {
 void ClearMessageRows(int row, std::string_view message, int messageWidth) {
     const auto rows = static_cast<int>(BreakLine(message, " ", messageWidth).size());
     for (int next = row + 1; next <= row + rows; ++next) {
-        ClearConsoleLine(next);
+        ClearBufferRow(next);
     }
 }
 
@@ -61,7 +61,7 @@ bool PromptBoundedSpeed(std::string_view prompt, std::int32_t maximum, std::stri
     const int row = console.GetCursorPosition().row;
     int messageWidth = console.BufferWidth();
     for (;;) {
-        ClearConsoleLine(row);
+        ClearBufferRow(row);
         console.Write(prompt);
         if (const std::optional<std::string> line = console.ReadLine()) {
             const std::optional<std::int32_t> value = ParseInvariantInt32(*line);
@@ -85,7 +85,7 @@ bool PromptBoundedSpeed(std::string_view prompt, std::int32_t maximum, std::stri
             }
             if (key == Platform::Key::Escape) {
                 ClearMessageRows(row, message, messageWidth);
-                ClearConsoleLine(row);
+                ClearBufferRow(row);
                 speed = 0;
                 return false;
             }

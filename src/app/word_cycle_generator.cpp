@@ -7,11 +7,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "app/drawing_routines.h"
-#include "app/generation_menus.h"
+#include "app/generator_run.h"
 #include "app/generator_services.h"
 #include "app/mnemonic_seed_options.h"
 #include "app/number_cycler.h"
@@ -24,11 +23,8 @@
 #include "core/program_state.h"
 #include "core/word_lookup.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
 #include "ui/console_line.h"
 #include "ui/fitted_layout.h"
-#include "ui/title_block.h"
-#include "ui/window_size.h"
 
 namespace Program {
 
@@ -136,7 +132,7 @@ void Restart(WordCycleSession& session) {
     {
         std::lock_guard lock(consoleLock);
         for (std::int32_t row = kNumbersTop; row <= NumberRows() + 2; ++row) {
-            ClearConsoleLine(row);
+            ClearBufferRow(row);
         }
     }
     DrawCaptureScreen(session);
@@ -145,7 +141,7 @@ void Restart(WordCycleSession& session) {
 
 void ClearRowLocked(std::int32_t row) {
     std::lock_guard lock(consoleLock);
-    ClearConsoleLine(row);
+    ClearBufferRow(row);
 }
 
 void ConfirmSpeed(std::int32_t row, const char* prefix) {
@@ -220,7 +216,7 @@ bool Finish(WordCycleSession& session, WorkerThread& worker) {
     {
         std::lock_guard lock(consoleLock);
         for (std::int32_t row = session.controlsRow; row < session.dialogueRow; ++row) {
-            ClearConsoleLine(row);
+            ClearBufferRow(row);
         }
         Platform::CurrentConsole().SetCursorPosition(0, session.controlsRow + 1);
     }
@@ -231,19 +227,11 @@ bool Finish(WordCycleSession& session, WorkerThread& worker) {
 
 void StartWordCycleGenerator() {
     Platform::Console& console = Platform::CurrentConsole();
-    DrawTitleBlock("Tavrolin - Word Cycle");
-    const int minimumColumns = MinimumColumns();
-    if (!RequireWindowSize(minimumColumns, RowsNeeded(std::max(console.BufferWidth(), minimumColumns)))) {
+    if (!BeginGenerator("Tavrolin - Word Cycle", {MinimumColumns(), RowsNeeded})) {
         return;
     }
-    const std::int32_t length = PromptMnemonicLength();
-    if (length == -1) {
-        return;
-    }
-    wordCount = length;
     console.Clear();
     StartEmptyCapture();
-    Platform::SecureWipe(bip39Passphrase);
     currentNumber = 1;
     cycleRunning = true;
 
@@ -255,21 +243,12 @@ void StartWordCycleGenerator() {
 
     WorkerThread worker(cycleRunning, [&session] { RunNumberCycler(session); });
     while (capturedCount < wordCount) {
-        if (!console.KeyAvailable()) {
-            if (worker.Failed()) {
-                worker.Stop();
-            }
+        const int key = PollKeyWhileWorking(worker, kKeyPollInterval, [&session] {
             // The window changed size: the screen follows its new width.
             if (LayoutIsStale(session)) {
                 RedrawAtNewWidth(session, true);
             }
-            std::this_thread::sleep_for(kKeyPollInterval);
-            continue;
-        }
-        const int key = console.ReadKey().key;
-        if (LayoutIsStale(session)) {
-            RedrawAtNewWidth(session, true);
-        }
+        });
         if (key == Key::Spacebar) {
             if (capturedCount < wordCount - 1) {
                 Capture(session);

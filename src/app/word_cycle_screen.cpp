@@ -47,7 +47,7 @@ void DrawCapturedNumbers(std::int32_t top, std::int32_t rows) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
     for (std::int32_t row = top; row <= top + rows; ++row) {
-        ClearConsoleLine(row);
+        ClearBufferRow(row);
     }
     console.SetCursorPosition(0, top);
     console.Write("Captured Numbers:");
@@ -106,7 +106,7 @@ void DrawTimerLine(std::int32_t number, bool shuffle, bool hidden) {
         field.assign(field.size(), '*');
     }
     std::lock_guard lock(consoleLock);
-    ClearConsoleLine(0);
+    ClearBufferRow(0);
     console.Write("Timer: " + RightAligned(std::move(field), 4) + "   " + " [" +
                   CountOf(cycleSpeed, "Word", "Words") + " Per Second]");
     if (shuffle) {
@@ -122,7 +122,7 @@ void DrawControlsPrompt(const WordCycleSession& session) {
     std::lock_guard lock(consoleLock);
     console.SetCursorPosition(0, session.controlsRow);
     console.SetForegroundColor(ConsoleColor::Yellow);
-    ClearConsoleLine(session.controlsRow);
+    ClearBufferRow(session.controlsRow);
     for (const std::string& line : BreakControlLines(kControls, console.BufferWidth())) {
         console.WriteLine(line);
     }
@@ -158,7 +158,7 @@ std::optional<std::vector<std::int32_t>> PromptManualFinalWordEntropyBits(std::i
     const auto clearEntry = [&] {
         std::lock_guard lock(consoleLock);
         for (int next = entryRow; next < entryRow + rowsDrawn; ++next) {
-            ClearConsoleLine(next);
+            ClearBufferRow(next);
         }
     };
     std::vector<std::int32_t> bits;
@@ -175,7 +175,7 @@ std::optional<std::vector<std::int32_t>> PromptManualFinalWordEntropyBits(std::i
             const std::vector<std::string> rows = BreakLine(entry, kEntrySeparator, console.BufferWidth());
             rowsDrawn = static_cast<int>(rows.size());
             for (int i = 0; i < rowsDrawn; ++i) {
-                ClearConsoleLine(entryRow + i);
+                ClearBufferRow(entryRow + i);
                 std::string_view text = rows[static_cast<std::size_t>(i)];
                 // The prompt never breaks, so the first row starts with it.
                 if (i == 0) {

@@ -32,12 +32,12 @@ void Draw(const CheckList& list) {
     Platform::Console& console = Platform::CurrentConsole();
     for (int i = 0; i < list.Count(); ++i) {
         const CheckListItem& item = list.items[static_cast<std::size_t>(i)];
-        ClearConsoleLine(list.top + i);
+        ClearBufferRow(list.top + i);
         console.Write(i == list.highlighted ? "> " : "  ");
         console.Write(item.marked ? "[*] " : "[ ] ");
         console.Write(item.label);
     }
-    ClearConsoleLine(list.HintRow());
+    ClearBufferRow(list.HintRow());
     WriteColored("[Up/Down] Move | [Space] Select | [Enter] Continue | [ESC] Cancel",
                  Platform::ConsoleColor::Yellow);
 }

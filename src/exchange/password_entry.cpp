@@ -62,7 +62,7 @@ struct EntryRows {
 // Blanks the entry field and writes one '*' per character, as far as the row has room.
 void Redraw(const EntryRows& rows, const TypedPassword& text) {
     Platform::Console& console = Platform::CurrentConsole();
-    ClearConsoleLine(rows.messageRow);
+    ClearBufferRow(rows.messageRow);
     const int room = std::max(console.BufferWidth() - rows.startColumn - 1, 0);
     console.SetCursorPosition(rows.startColumn, rows.entryRow);
     console.Write(std::string(static_cast<std::size_t>(room), ' '));
@@ -115,7 +115,7 @@ std::string ReadPasswordWithStrengthBar() {
                 console.SetCursorPosition(0, std::min(rows.messageRow + 1, console.BufferHeight() - 1));
                 return std::string(text.View());
             }
-            ClearConsoleLine(rows.messageRow);
+            ClearBufferRow(rows.messageRow);
             WriteColored("Password must be at least 16 characters and reach Fair strength before continuing.",
                          Platform::ConsoleColor::Red);
             PlaceCursorAfterText(rows, text);

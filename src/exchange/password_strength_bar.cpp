@@ -37,7 +37,7 @@ void DrawPasswordStrengthBar(std::string_view text, int barRow, int requirementR
     const Rating& rating = kRatings[static_cast<std::size_t>(score)];
     const int cells = text.empty() ? 0 : std::clamp(4 * (score + 1), 1, kBarCells);
 
-    ClearConsoleLine(barRow);
+    ClearBufferRow(barRow);
     WriteColored("Strength     ", Platform::ConsoleColor::DarkGray);
     std::string bar = "[";
     bar.append(static_cast<std::size_t>(cells), '=');
@@ -47,7 +47,7 @@ void DrawPasswordStrengthBar(std::string_view text, int barRow, int requirementR
     WriteColored(bar, rating.color);
 
     Platform::Console& console = Platform::CurrentConsole();
-    ClearConsoleLine(requirementRow);
+    ClearBufferRow(requirementRow);
     WriteColored("Required     ", Platform::ConsoleColor::DarkGray);
     DrawPasswordRequirement("16+ chars", Platform::Utf16Length(text) >= 16);
     console.Write("  ");

@@ -2,10 +2,15 @@
 
 namespace Program {
 
-// Blanks a row: the cursor goes to its first column and spaces are written over the buffer width
-// less one column (none when that is not positive), so the cursor never wraps to the next row.
-// The cursor then returns to the row's start unless returnToStart is false.
-// Raises OutOfRangeError for a row outside the buffer.
-void ClearConsoleLine(int row, bool returnToStart = true);
+// Where ClearBufferRow leaves the cursor.
+enum class LeaveCursor { AtRowStart, AfterSpaces };
+
+// Clearing a line: the cursor goes to the first column of any buffer row and spaces are written
+// over the buffer width less one column (none when that is not positive), so the cursor never
+// wraps to the next row; then the cursor stands at the row's start or after the spaces. Raises
+// OutOfRangeError for a row outside the buffer. (The credits screen's ClearLine differs: it
+// clears only rows of the window, does nothing for others, and leaves the cursor after the
+// spaces.)
+void ClearBufferRow(int row, LeaveCursor leave = LeaveCursor::AtRowStart);
 
 }  // namespace Program

@@ -11,7 +11,10 @@ struct Piece {
     std::size_t end;
 };
 
+// The pieces between separators. Punctuation that starts a separator (the "." of ". ") ends the
+// piece before it; the rest of the separator belongs to no piece.
 std::vector<Piece> Pieces(std::string_view line, std::string_view separator) {
+    const std::size_t kept = std::min(separator.find(' '), separator.size());
     std::vector<Piece> pieces;
     std::size_t begin = 0;
     for (;;) {
@@ -20,7 +23,7 @@ std::vector<Piece> Pieces(std::string_view line, std::string_view separator) {
             pieces.push_back({begin, line.size()});
             return pieces;
         }
-        pieces.push_back({begin, at});
+        pieces.push_back({begin, at + kept});
         begin = at + separator.size();
     }
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/length_menu.h"
 #include "app/main_menu.h"
 #include "core/program_state.h"
 #include "support/test_console.h"
@@ -162,11 +164,11 @@ TEST_F(GenerationMenus, LengthMenuShowsTheThreeLengths) {
 TEST_F(GenerationMenus, LengthMenuReturnsTheChosenLength) {
     struct Case {
         int key;
-        std::int32_t length;
+        std::optional<std::int32_t> length;
     };
     const std::vector<Case> cases = {
         {Key::D0 + 1, 12},     {Key::D0 + 2, 18},     {Key::D0 + 3, 24},   {Key::NumPad0 + 1, 12},
-        {Key::NumPad0 + 2, 18}, {Key::NumPad0 + 3, 24}, {Key::Escape, -1},
+        {Key::NumPad0 + 2, 18}, {Key::NumPad0 + 3, 24}, {Key::Escape, std::nullopt},
     };
     for (const Case& c : cases) {
         console.QueueKey(c.key);
@@ -180,7 +182,7 @@ TEST_F(GenerationMenus, LengthMenuReturnsTheChosenLength) {
 TEST_F(GenerationMenus, LengthMenuInvalidKeyWaitsForEnterOrEscape) {
     QueueDigit(4);
     QueueEscape();
-    EXPECT_EQ(Program::PromptMnemonicLength(), -1);
+    EXPECT_EQ(Program::PromptMnemonicLength(), std::nullopt);
     EXPECT_EQ(console.Row(11), "Invalid Selection. Press Enter To Try Again, or ESC To Go Back.");
     EXPECT_EQ(console.ForegroundAt(0, 11), ConsoleColor::Red);
     EXPECT_EQ(console.GetForegroundColor(), ConsoleColor::Default);

@@ -103,6 +103,16 @@ TEST_F(Settings, DrawsTheGridHintAndKeyLine) {
     EXPECT_EQ(console.GetForegroundColor(), ConsoleColor::Default);
 }
 
+TEST_F(Settings, AtEightyColumnsTheHintBreaksBetweenItsSentences) {
+    console.Resize(80, 24);
+    EXPECT_THROW(Program::ShowSettings(), TestConsole::ScriptExhausted);
+    EXPECT_EQ(console.Rows(8, 12), (std::vector<std::string>{"", "Use Up/Down to select a row.",
+                                                             "Use Left/Right to select a setting or its Help option.",
+                                                             "[Enter] Select   [ESC] Exit Settings", ""}));
+    EXPECT_EQ(console.ForegroundAt(0, 10), ConsoleColor::DarkGray);
+    EXPECT_EQ(console.ForegroundAt(0, 11), ConsoleColor::Yellow);
+}
+
 TEST_F(Settings, OnIsGreenAndOffIsRed) {
     Program::wordCycleManualEntropyEnabled = true;
     Program::advancedWalletOptionsEnabled = true;

@@ -46,6 +46,9 @@ TEST(FittedLayout, BreakLineKeepsALineThatFitsAndBreaksAtItsSeparators) {
     EXPECT_EQ(BreakLine(entry, "  ", 20),
               (std::vector<std::string>{"Bits: ___", "[0/1] Enter Bits", "[ESC] Cancel"}));
     EXPECT_EQ(Program::LongestPiece(entry, "  "), 16);
+    // Sentences keep their full stops.
+    EXPECT_EQ(BreakLine("Up/Down picks a row. Enter selects it.", ". ", 30),
+              (std::vector<std::string>{"Up/Down picks a row.", "Enter selects it."}));
     EXPECT_EQ(Program::LongestPiece(controls, " | "), 22);
 }
 

@@ -59,6 +59,17 @@ TEST(FrameRenderer, WindowScrollAndCursorFollow) {
     EXPECT_EQ(renderer.Render(Frame::FromBuffer(buffer, true)), "\x1b[1;4H");
 }
 
+TEST(FrameRenderer, ACursorRightOfTheBufferShowsAtTheLastColumn) {
+    ScreenBuffer buffer(5, 2, 20);
+    FrameRenderer renderer;
+    renderer.Render(Frame::FromBuffer(buffer, true));
+    buffer.SetCursor(9, 1);
+    const Frame frame = Frame::FromBuffer(buffer, true);
+    ASSERT_TRUE(frame.cursor.has_value());
+    EXPECT_EQ(frame.cursor->column, 4);
+    EXPECT_EQ(renderer.Render(frame), "\x1b[2;5H");
+}
+
 TEST(FrameRenderer, ResizeRedrawsEverything) {
     ScreenBuffer buffer(5, 2, 20);
     buffer.Write(U"ab");

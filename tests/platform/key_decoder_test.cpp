@@ -111,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"AltSplitAcrossReads", {"\x1b", "x"}, false, {{88, U'x'}}},
         DecodeCase{"AltWithBracketAfterQuiet", {"\x1b["}, true, {{0, U'['}}},
         DecodeCase{"AltWithCapitalOAfterQuiet", {"\x1bO"}, true, {{79, U'O'}}},
+        DecodeCase{"AltWithCapitalOThenEscape", {"\x1bO\x1b"}, true, {{79, U'O'}, kEscape}},
         DecodeCase{"AltBeforeASequence", {"\x1b\x1b[A\x1b\x1bOP\x1b\x1b[[B\x1b\x1b[5~"}, false,
                    {{Key::UpArrow, 0}, {Key::F1, 0}, {Key::F1 + 1, 0}, {Key::PageUp, 0}}},
         DecodeCase{"EscapeThenAltWithALetter", {"\x1b\x1bx"}, false, {kEscape, {88, U'x'}}},

@@ -159,24 +159,24 @@ KeyInfo KeyForSs3(std::uint8_t final) {
 // keyFor(params, final) names its key.
 template <typename KeyFor>
 Parsed ParseIntroducedSequence(std::string_view bytes, bool quiet, KeyFor keyFor) {
+    // The sequence ends before `end` without a final byte. When only ESC and the introducer came,
+    // they were Alt with '[' or 'O'.
+    const auto cutShort = [bytes](std::size_t end) {
+        return Found(end, end == 2 ? KeyForCharacter(static_cast<char32_t>(bytes[1])) : kUnknownKey);
+    };
     for (std::size_t end = 2; end < bytes.size(); ++end) {
         if (end == kMaxSequenceLength) {
-            return {Status::Overlong, end, kUnknownKey};
+            return Parsed{Status::Overlong, end, kUnknownKey};
         }
         const std::uint8_t byte = Byte(bytes[end]);
         if (IsFinal(byte)) {
             return Found(end + 1, keyFor(bytes.substr(2, end - 2), byte));
         }
         if (!IsParameterOrIntermediate(byte)) {
-            // Cut short by a byte that cannot belong to it: that byte starts the next key.
-            return Found(end, kUnknownKey);
+            return cutShort(end);  // by a byte that cannot belong to it, which starts the next key
         }
     }
-    if (!quiet) {
-        return kNeedMore;
-    }
-    // Only ESC and the introducer came: Alt with '[' or 'O'.
-    return Found(bytes.size(), bytes.size() == 2 ? KeyForCharacter(static_cast<char32_t>(bytes[1])) : kUnknownKey);
+    return quiet ? cutShort(bytes.size()) : kNeedMore;
 }
 
 // ESC [ ...: xterm, VT220, rxvt and the Linux console.

@@ -60,6 +60,7 @@ PY
 
 # Any key returns to the options menu, drawn again at the same row.
 send Space
+wait_until_gone '^Press Any Key To Go Back'
 wait_for '^Select Option: ?$'
 expect_row 16 "Mnemonic Seed Options"
 expect_row 18 "1. Export To File"

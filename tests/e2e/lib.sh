@@ -24,10 +24,18 @@ fail() {
     exit 1
 }
 
-# Starts a shell in a 120x30 pane, working in a fresh directory.
+# Starts a shell in a 120x30 pane, working in a fresh directory. The sanitizers' settings pass
+# through the otherwise empty environment, so a sanitized program writes its reports where the
+# test run looks for them.
 start_shell() {
+    local sanitizer_settings="" name
+    for name in ASAN_OPTIONS UBSAN_OPTIONS; do
+        if [ -n "${!name:-}" ]; then
+            sanitizer_settings+=" $name='${!name}'"
+        fi
+    done
     tmux -L "$SOCKET" -f /dev/null new-session -d -s e2e -x 120 -y 30 \
-        "cd '$WORKDIR' && env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME='$WORKDIR' PS1='$ ' bash --norc --noprofile"
+        "cd '$WORKDIR' && env -i PATH=/usr/bin:/bin TERM=xterm-256color HOME='$WORKDIR' PS1='$ '$sanitizer_settings bash --norc --noprofile"
     tmux -L "$SOCKET" set-option -t e2e status off >/dev/null
     wait_for '^[$]$'
 }
@@ -49,15 +57,48 @@ wait_for() {
     fail "timed out waiting for /$pattern/"
 }
 
+# The pane with its SGR colour sequences.
+colored_text() { tmux -L "$SOCKET" capture-pane -t e2e -p -e; }
+
+# Waits up to 10 s for the pane, with its colour sequences, to hold the text (a fixed string).
+wait_for_colored() {
+    local text=$1
+    for _ in $(seq 1 100); do
+        if colored_text | grep -qF -- "$text"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "timed out waiting for '$(printf '%s' "$text" | cat -v)' in colours: $(colored_text | cat -v)"
+}
+
+# Waits up to 10 s until no line of the pane matches the extended regular expression.
+wait_until_gone() {
+    local pattern=$1
+    for _ in $(seq 1 100); do
+        if ! screen_text | grep -Eq -- "$pattern"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "timed out waiting for /$pattern/ to go"
+}
+
 expect_row() {
     local actual
     actual=$(row "$1")
     [ "$actual" = "$2" ] || fail "row $1 is '$actual', expected '$2'"
 }
 
-# Runs the binary in the pane.
+# Runs the binary in the pane. Under the sanitizers (SANITIZER_REPORTS names their folder) its
+# error output goes to a file there: a report written to the pane would vanish with the
+# alternate screen.
 start_program() {
-    send "clear; '$BINARY'" Enter
+    local errors=""
+    if [ -n "${SANITIZER_REPORTS:-}" ]; then
+        errors=" 2>>'$SANITIZER_REPORTS/stderr.$(basename "$0" .sh).$$'"
+    fi
+    send "clear; '$BINARY'$errors" Enter
 }
 
 # Process id of the program running in this test's pane: the child of the pane's shell. Other

@@ -3,9 +3,6 @@
 # same with "abandon" last is not (red); the completion shows in dark grey.
 source "$(dirname "$0")/lib.sh"
 
-# The pane with its SGR colour sequences.
-colored_text() { tmux -L "$SOCKET" capture-pane -t e2e -p -e; }
-
 expect_colored() {
     local sequence=$1 text=$2
     colored_text | grep -qF -- "$(printf '\033[%sm%s' "$sequence" "$text")" ||
@@ -61,8 +58,10 @@ wait_for '^Select An Option \[1-3\]'
 send 1
 wait_for '^Enter a 12-word BIP-39 mnemonic\.$'
 send -l ABAN
-wait_for '^ 1\. abandon$'
-expect_colored 90 "don"
+# After each letter the row reads " 1. abandon"; only the four typed letters leave "don" to the
+# completion.
+wait_for_colored "$(printf ' 1. aban\033[90mdon')"
+expect_row 8 " 1. abandon"
 
 send Escape
 wait_for '^Select An Option: ?$'

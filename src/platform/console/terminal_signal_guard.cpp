@@ -10,7 +10,8 @@ namespace {
 // Ignored first, then the signals that end the process.
 constexpr std::array<int, 6> kSignals = {SIGTSTP, SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 
-// Room for the handler and the restore it calls, whatever the system's minimum.
+// Well above the minimum signal stack (a few KiB, more with wide vector registers) for the
+// handler and the restore it calls.
 constexpr std::size_t kAlternateStackSize = 64 * 1024;
 
 std::atomic<TerminalSignalGuard::RestoreFunction> restoreTerminal{nullptr};

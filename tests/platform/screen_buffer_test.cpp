@@ -185,6 +185,24 @@ TEST(ScreenBuffer, ResizeKeepsTextAndTheCursorInTheWindow) {
     EXPECT_EQ(buffer.WindowHeight(), 3);
 }
 
+TEST(ScreenBuffer, NarrowingHidesColumnsThatWideningShowsAgain) {
+    // After scrolling, so that the rows kept are the logical ones, not the stored order.
+    ScreenBuffer buffer(6, 2, 3);
+    buffer.Write(U"gone\nabcde\n12345\n");
+    buffer.Resize(3, 2);
+    EXPECT_EQ(RowText(buffer, 0), "abc");
+    buffer.SetCursor(0, 1);
+    buffer.Write(U"X");
+    buffer.Resize(8, 2);
+    EXPECT_EQ(RowText(buffer, 0), "abcde   ");
+    EXPECT_EQ(RowText(buffer, 1), "X2345   ");
+    // Clearing blanks the hidden columns too.
+    buffer.Resize(2, 2);
+    buffer.Clear();
+    buffer.Resize(8, 2);
+    EXPECT_EQ(RowText(buffer, 0), std::string(8, ' '));
+}
+
 }  // namespace
 
 namespace {

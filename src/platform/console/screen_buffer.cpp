@@ -10,9 +10,10 @@ namespace Platform {
 
 ScreenBuffer::ScreenBuffer(int width, int windowHeight, int height)
     : width_(std::max(width, 1)),
+      stride_(width_),
       height_(std::max(height, 1)),
       windowHeight_(std::clamp(windowHeight, 1, height_)),
-      cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
+      cells_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_)) {}
 
 void ScreenBuffer::SetCursor(int column, int row) {
     // A column right of the buffer is allowed: the window may have been narrowed between a
@@ -93,7 +94,7 @@ void ScreenBuffer::NewLine() {
     // Past the last row: the whole buffer moves up one row and the new last row is blank.
     firstRow_ = (firstRow_ + 1) % height_;
     const auto last = cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, height_ - 1));
-    std::fill(last, last + width_, Cell{U' ', foreground_, background_});
+    std::fill(last, last + stride_, Cell{U' ', foreground_, background_});
 }
 
 void ScreenBuffer::FollowCursor() {
@@ -106,16 +107,21 @@ void ScreenBuffer::FollowCursor() {
 
 void ScreenBuffer::Resize(int width, int windowHeight) {
     width = std::max(width, 1);
-    if (width != width_) {
+    // Columns right of a narrower width are kept, hidden, so that widening the window again shows
+    // what it showed before (the words of a finished mnemonic among them); only a width beyond
+    // every earlier one needs more room.
+    if (width > stride_) {
         std::vector<Cell> resized(static_cast<std::size_t>(width) * static_cast<std::size_t>(height_));
-        const int kept = std::min(width, width_);
         for (int row = 0; row < height_; ++row) {
-            std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, row)), kept,
+            std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, row)), stride_,
                         resized.begin() + static_cast<std::ptrdiff_t>(row) * width);
         }
         cells_ = std::move(resized);
-        width_ = width;
+        stride_ = width;
         firstRow_ = 0;
+    }
+    if (width != width_) {
+        width_ = width;
         cursor_.column = std::min(cursor_.column, width_ - 1);
     }
     windowHeight_ = std::clamp(windowHeight, 1, height_);

@@ -50,8 +50,8 @@ public:
     // "\b" steps back one column (not past column 0), "\t" moves to the next multiple of 8,
     // the bell is counted for the terminal, other control characters are dropped.
     void Write(std::u32string_view text);
-    // The terminal changed size: rows keep their text up to the new width, the window keeps
-    // showing the cursor.
+    // The terminal changed size: the window keeps showing the cursor, and rows keep all their text:
+    // columns right of a narrower width are hidden, not dropped, and show again when it widens.
     void Resize(int width, int windowHeight);
 
     // Bells written since the last call.
@@ -63,7 +63,7 @@ private:
     // Rows are kept as a ring, so scrolling moves a start index instead of every cell.
     std::size_t Index(int column, int row) const {
         const int physical = (firstRow_ + row) % height_;
-        return static_cast<std::size_t>(physical) * static_cast<std::size_t>(width_) +
+        return static_cast<std::size_t>(physical) * static_cast<std::size_t>(stride_) +
                static_cast<std::size_t>(column);
     }
     void NewLine();
@@ -71,6 +71,7 @@ private:
     void FollowCursor();
 
     int width_;
+    int stride_;  // columns held for each row: the widest width so far
     int height_;
     int windowHeight_;
     int windowTop_ = 0;

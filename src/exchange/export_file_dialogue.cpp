@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -167,8 +166,6 @@ void ExportMnemonicPrompt() {
     // A failed write must not end the program: the mnemonic may not be saved anywhere else yet.
     try {
         if (choice == ExistingFileChoice::Append) {
-            constexpr std::string_view kMarker = "\n---- New Export ----\n";
-            AppendToExportFile(path, std::span(reinterpret_cast<const std::uint8_t*>(kMarker.data()), kMarker.size()));
             WriteMnemonic(path, false, std::nullopt, note, content, true);
         } else {
             WriteMnemonic(path, encrypted, encrypted ? std::optional(password.view()) : std::nullopt, note, content,

@@ -17,6 +17,8 @@ namespace Program {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+// The line that announces a later export in a plaintext file; LF line ends, unlike the text.
+constexpr std::string_view kNewExportMarker = "\n---- New Export ----\n";
 // The row between two exports in one plaintext file; the import finds block ends by it.
 constexpr std::size_t kSeparatorLength = 94;
 
@@ -93,7 +95,10 @@ void WriteMnemonic(const std::string& path, bool encrypted, std::optional<std::s
                    std::chrono::system_clock::time_point now) {
     const Platform::SecureBytes text = BuildExportText(note, content, now);
     if (append) {
+        // The marker, the separator and the text go in one append, so that a failure leaves
+        // none of them behind.
         Platform::SecureBytes block;
+        block.Append(kNewExportMarker);
         block.Append(kLineEnd);
         block.Append(std::string(kSeparatorLength, '='));
         block.Append(kLineEnd);

@@ -15,8 +15,9 @@ namespace Program {
 // Builds the export text of the current mnemonic (wordCount, mnemonicWords, bip39Passphrase) with
 // the local date and time of now and the note as typed, and writes it to path (the name with its
 // ".enc" or ".txt" already appended):
-// - append: "\r\n", 94 '=', "\r\n", the text and "\r\n" are added to the end of the file, which
-//   is created when missing (the caller writes the marker line before);
+// - append: the marker line "\n---- New Export ----\n", then "\r\n", 94 '=', "\r\n", the text and
+//   "\r\n" are added to the end of the file, which is created when missing; a failure leaves the
+//   file as it was;
 // - otherwise the plaintext, or with encrypted the container sealed under the password, becomes
 //   the whole content of the file, which is replaced only once the new content is on disk.
 // The seed, the text bytes and the container are wiped on every way out. Raises IoError when the

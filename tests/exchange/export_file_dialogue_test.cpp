@@ -436,4 +436,44 @@ TEST_F(FailedExport, AFailedOverwriteKeepsTheOldFile) {
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"wallet.enc"});
 }
 
+TEST_F(FailedExport, AFailedAppendLeavesNeitherMarkerNorSeparatorBehind) {
+    Program::allowUnencryptedExports = true;
+    const std::string old = "Date: 01/02/2023 04:05:06\r\nNote: \r\n\r\n";
+    WriteFileBytes("wallet.txt", old);
+    Digit(2);
+    console.QueueLine("OK");
+    NameAndNote("wallet", "my note");
+    Digit(3);
+    AnyKey();
+    {
+        // Room for the marker and part of the separator only, as on a nearly full disk.
+        ScopedFileSizeLimit limit(old.size() + 40);
+        EXPECT_TRUE(Run());
+    }
+    const int row = RowOf("Could Not Export File: Cannot write 'wallet.txt': File too large");
+    ASSERT_NE(row, -1) << Dump();
+    EXPECT_EQ(console.ForegroundAt(0, row), ConsoleColor::Red);
+    EXPECT_EQ(RowOf("Mnemonic Seed Saved To wallet.txt"), -1);
+    EXPECT_EQ(ReadFileBytes("wallet.txt"), old);
+}
+
+TEST_F(FailedExport, AReadOnlyFileIsNotReplaced) {
+    const std::string old(100, 'o');
+    WriteFileBytes("wallet.enc", old);
+    ::chmod("wallet.enc", 0444);
+    Passwords(kPassword, kPassword);
+    NameAndNote("wallet", "my note");
+    Digit(1);
+    console.QueueText("Y");
+    AnyKey();
+    EXPECT_TRUE(Run());
+    const int row = RowOf("Could Not Export File: Cannot replace 'wallet.enc': Permission denied");
+    ASSERT_NE(row, -1) << Dump();
+    EXPECT_EQ(console.ForegroundAt(0, row), ConsoleColor::Red);
+    EXPECT_EQ(console.Row(row + 1), "Press Any Key To Go Back...");
+    EXPECT_EQ(ReadFileBytes("wallet.enc"), old);
+    EXPECT_EQ(FileMode("wallet.enc"), 0444u);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"wallet.enc"});
+}
+
 }  // namespace

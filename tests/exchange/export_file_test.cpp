@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "platform/errors.h"
 #include "support/file_faults.h"
@@ -60,6 +62,96 @@ TEST_F(ExportFile, AFailedReplaceLeavesTheOldFileByteIdentical) {
     }
     EXPECT_EQ(ReadFileBytes(folder / "wallet.txt"), old);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"wallet.txt"}) << "the temporary file is removed";
+}
+
+TEST_F(ExportFile, AFailedAppendLeavesTheFileAsItWas) {
+    const std::string old = "Date: 01/02/2023 04:05:06\r\nNote: keep me\r\n";
+    WriteFileBytes(folder / "wallet.txt", old);
+    ::chmod((folder / "wallet.txt").c_str(), 0644);
+    {
+        // Room for part of the new bytes only, as on a full disk: the first write succeeds in
+        // part, the next one fails.
+        ScopedFileSizeLimit limit(old.size() + 10);
+        EXPECT_THROW(Program::AppendToExportFile(folder / "wallet.txt", Bytes(std::string(4096, 'x'))),
+                     Program::IoError);
+    }
+    EXPECT_EQ(ReadFileBytes(folder / "wallet.txt"), old);
+    EXPECT_EQ(FileMode(folder / "wallet.txt"), 0644u);
+
+    Program::AppendToExportFile(folder / "wallet.txt", Bytes("more"));
+    EXPECT_EQ(ReadFileBytes(folder / "wallet.txt"), old + "more");
+    EXPECT_EQ(FileMode(folder / "wallet.txt"), 0600u) << "a file that receives a mnemonic is its owner's alone";
+}
+
+TEST_F(ExportFile, ReplacingALinkWritesTheFileItPointsTo) {
+    struct Case {
+        std::string description;
+        std::string link;
+        std::string linkText;
+        std::string target;
+    };
+    std::filesystem::create_directories(folder.Path() / "vault/deeper");
+    const Case cases[] = {
+        {"absolute", "absolute.enc", folder / "vault/absolute.enc", "vault/absolute.enc"},
+        {"relative to the link's folder", "relative.enc", "vault/relative.enc", "vault/relative.enc"},
+        {"a link to a link", "chain.enc", "vault/deeper/../chain-step.enc", "vault/chain.enc"},
+        {"to a file that does not exist yet", "dangling.enc", "vault/new.enc", "vault/new.enc"},
+    };
+    std::filesystem::create_symlink("chain.enc", folder.Path() / "vault/chain-step.enc");
+    for (const Case& c : cases) {
+        if (c.description != "to a file that does not exist yet") {
+            WriteFileBytes(folder / c.target, "old content");
+        }
+        std::filesystem::create_symlink(c.linkText, folder.Path() / c.link);
+        Program::WriteExportFile(folder / c.link, Bytes("new content"));
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / c.link)) << c.description;
+        EXPECT_EQ(std::filesystem::read_symlink(folder.Path() / c.link), c.linkText) << c.description;
+        EXPECT_EQ(ReadFileBytes(folder / c.target), "new content") << c.description;
+        EXPECT_EQ(FileMode(folder / c.target), 0600u) << c.description;
+    }
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"absolute.enc", "chain.enc", "dangling.enc",
+                                                          "relative.enc", "vault"}))
+        << "no temporary file is left beside the links";
+}
+
+TEST_F(ExportFile, AFileWithoutWritePermissionIsRefusedAndKept) {
+    struct Case {
+        unsigned mode;
+        bool permissionChecks;
+    };
+    // Refused as root by the mode bits alone, and under the permission checks of any other user
+    // also when only others may write.
+    const Case cases[] = {{0444, false}, {0400, false}, {0444, true}, {0464, true}};
+    const std::string old = "Date: 01/02/2023 04:05:06\r\n";
+    for (const Case& c : cases) {
+        WriteFileBytes(folder / "kept.txt", old);
+        ::chmod((folder / "kept.txt").c_str(), c.mode);
+        std::filesystem::remove(folder.Path() / "link.txt");
+        std::filesystem::create_symlink("kept.txt", folder.Path() / "link.txt");
+        std::optional<ScopedFilePermissionChecks> checks;
+        if (c.permissionChecks) {
+            checks.emplace();
+        }
+        for (const std::string name : {"kept.txt", "link.txt"}) {
+            const std::string path = folder / name;
+            try {
+                Program::WriteExportFile(path, Bytes("new"));
+                ADD_FAILURE() << path << " was replaced, mode " << std::oct << c.mode;
+            } catch (const Program::IoError& error) {
+                EXPECT_EQ(std::string(error.what()), "Cannot replace '" + path + "': Permission denied");
+            }
+            try {
+                Program::AppendToExportFile(path, Bytes("new"));
+                ADD_FAILURE() << path << " was appended to, mode " << std::oct << c.mode;
+            } catch (const Program::IoError& error) {
+                EXPECT_EQ(std::string(error.what()), "Cannot open '" + path + "': Permission denied");
+            }
+        }
+        checks.reset();
+        EXPECT_EQ(ReadFileBytes(folder / "kept.txt"), old);
+        EXPECT_EQ(FileMode(folder / "kept.txt"), c.mode);
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"kept.txt", "link.txt"}));
+    }
 }
 
 TEST_F(ExportFile, FailuresNameThePathAndTheReason) {

@@ -181,7 +181,6 @@ TEST_F(ExportImportRoundTrip, AppendedExportsShowAsBlocksInFileOrder) {
     const Vector v24 = FirstVectorOfLength(24);
     Program::bip39Passphrase = "TREZOR";
     const std::string path = folder / "appended.txt";
-    const std::string marker = "\n---- New Export ----\n";
     struct Step {
         const Vector* vector;
         ExportContent content;
@@ -197,8 +196,6 @@ TEST_F(ExportImportRoundTrip, AppendedExportsShowAsBlocksInFileOrder) {
         SetMnemonic(*step.vector);
         const bool append = !expected.empty();
         if (append) {
-            // The export dialogue writes the marker line before it appends.
-            Program::AppendToExportFile(path, {reinterpret_cast<const std::uint8_t*>(marker.data()), marker.size()});
             expected = Concat({expected, {std::string(91, '-'), ""}});
         }
         Program::WriteMnemonic(path, false, std::nullopt, step.note, step.content, append, kWritten);

@@ -144,15 +144,14 @@ TEST_F(ExportText, EveryCombinationOfSectionsKeepsTheirOrder) {
     }
 }
 
-TEST_F(ExportText, AppendingAddsTheSeparatorRowAndTheTextBehindTheOldBytes) {
+TEST_F(ExportText, AppendingAddsTheMarkerTheSeparatorRowAndTheTextBehindTheOldBytes) {
     SetMnemonic(kWords12);
     const std::string golden = Golden("appended_12.txt");
-    const std::string before = golden.substr(0, golden.find("\r\n====="));
+    const std::string before = golden.substr(0, golden.find("\n---- New Export ----\n\r\n====="));
     WriteFileBytes(folder / "wallet.txt", before);
     // The encrypted flag does not matter when appending: an appended export is always plaintext.
     EXPECT_EQ(Write("wallet.txt", "second copy", mnemonicOnly, true, true, "unused password"), golden);
     EXPECT_EQ(golden.substr(0, before.size()), before);
-    EXPECT_NE(before.find("\n---- New Export ----\n"), std::string::npos);
 }
 
 TEST_F(ExportText, TheDateIsLocalTimeInAFixedFormat) {

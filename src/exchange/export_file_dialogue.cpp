@@ -11,6 +11,7 @@
 #include "exchange/export_file.h"
 #include "exchange/export_text.h"
 #include "exchange/new_password_entry.h"
+#include "exchange/plaintext_export_warning.h"
 #include "platform/console/console.h"
 #include "platform/crypto/secure_bytes.h"
 #include "platform/text/unicode.h"
@@ -39,14 +40,8 @@ ExportMode AskExportMode() {
             return ExportMode::Encrypted;
         }
         if (IsMenuChoice(key, 2)) {
-            WriteLineColored("\nWARNING: Unencrypted export will write wallet data in plaintext, and anyone with "
-                             "access to it will be able to read it.",
-                             Platform::ConsoleColor::Red);
-            WriteLineColored("Furthermore, securely deleting it without the possibility of recovery requires "
-                             "specialized software or appropriate secure-erasure methods.",
-                             Platform::ConsoleColor::Red);
-            console.Write("Type OK To Continue: ");
-            if (console.ReadLine() == "OK") {
+            console.WriteLine();
+            if (ConfirmPlaintextExport()) {
                 return ExportMode::Plaintext;
             }
             console.WriteLine("Unencrypted Export Cancelled.");
@@ -76,8 +71,6 @@ std::optional<std::string> TrimmedName(const std::optional<std::string>& line) {
     return Platform::EncodeUtf8(std::u32string_view(characters).substr(first, end - first));
 }
 
-// Y with or without Shift: the key code alone decides.
-
 enum class ExistingFileChoice { Overwrite, Append, Cancel };
 
 // Asks until the path names no existing file or the user decides; a new name replaces path.
@@ -99,6 +92,7 @@ ExistingFileChoice ResolveExistingFile(std::string& path, bool encrypted) {
         if (IsMenuChoice(key, 1)) {
             WriteLineColored("\nWARNING: This Will Replace The Existing File!", Platform::ConsoleColor::Red);
             console.Write("Are You Sure? (Y/N): ");
+            // Y with or without Shift: the key code alone decides.
             if (console.ReadKey().key == Platform::Key::Letter('Y')) {
                 return ExistingFileChoice::Overwrite;
             }
@@ -166,10 +160,11 @@ void ExportMnemonicPrompt() {
     // A failed write must not end the program: the mnemonic may not be saved anywhere else yet.
     try {
         if (choice == ExistingFileChoice::Append) {
-            WriteMnemonic(path, false, std::nullopt, note, content, true);
+            WriteMnemonic(ExportTarget::AppendedToPlaintextFile(path), note, content);
+        } else if (encrypted) {
+            WriteMnemonic(ExportTarget::EncryptedFile(path, password.view()), note, content);
         } else {
-            WriteMnemonic(path, encrypted, encrypted ? std::optional(password.view()) : std::nullopt, note, content,
-                          false);
+            WriteMnemonic(ExportTarget::PlaintextFile(path), note, content);
         }
     } catch (const IoError& error) {
         ReportFailedExport(error);

@@ -90,29 +90,30 @@ Platform::SecureBytes BuildExportText(std::string_view note, const ExportContent
 
 }  // namespace
 
-void WriteMnemonic(const std::string& path, bool encrypted, std::optional<std::string_view> password,
-                   std::string_view note, const ExportContent& content, bool append,
+void WriteMnemonic(const ExportTarget& target, std::string_view note, const ExportContent& content,
                    std::chrono::system_clock::time_point now) {
     const Platform::SecureBytes text = BuildExportText(note, content, now);
-    if (append) {
-        // The marker, the separator and the text go in one append, so that a failure leaves
-        // none of them behind.
-        Platform::SecureBytes block;
-        block.Append(kNewExportMarker);
-        block.Append(kLineEnd);
-        block.Append(std::string(kSeparatorLength, '='));
-        block.Append(kLineEnd);
-        block.Append(text);
-        block.Append(kLineEnd);
-        AppendToExportFile(path, block);
-        return;
+    switch (target.form) {
+        case ExportTarget::Form::AppendedToPlaintextFile: {
+            // The marker, the separator and the text go in one append, so that a failure leaves
+            // none of them behind.
+            Platform::SecureBytes block;
+            block.Append(kNewExportMarker);
+            block.Append(kLineEnd);
+            block.Append(std::string(kSeparatorLength, '='));
+            block.Append(kLineEnd);
+            block.Append(text);
+            block.Append(kLineEnd);
+            AppendToExportFile(target.path, block);
+            return;
+        }
+        case ExportTarget::Form::PlaintextFile:
+            WriteExportFile(target.path, text);
+            return;
+        case ExportTarget::Form::EncryptedFile:
+            WriteExportFile(target.path, EncryptAES(text, target.password));
+            return;
     }
-    if (!encrypted) {
-        WriteExportFile(path, text);
-        return;
-    }
-    const Platform::SecureBytes container = EncryptAES(text, password.value_or(std::string_view()));
-    WriteExportFile(path, container);
 }
 
 }  // namespace Program

@@ -1,16 +1,19 @@
 #include "exchange/qr_code_export.h"
 
-#include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/program_state.h"
 #include "core/seed_derivation.h"
 #include "exchange/encrypted_container.h"
 #include "exchange/export_file.h"
 #include "exchange/new_password_entry.h"
+#include "exchange/plaintext_export_warning.h"
 #include "exchange/qr_code_png.h"
 #include "exchange/qr_payload.h"
+#include "platform/errors.h"
 #include "platform/console/console.h"
 #include "platform/crypto/secure_bytes.h"
 #include "platform/text/base64.h"
@@ -34,6 +37,26 @@ std::optional<std::string> ReadQrImagePath() {
         return std::nullopt;
     }
     return std::string(Platform::TrimWhiteSpace(*line)) + ".png";
+}
+
+// Runs the steps of an export. An error of the kinds they raise (the cipher's, the QR encoder's,
+// the file system's) is shown in red behind the failure text.
+template <typename Steps>
+void RunReportingFailure(std::string_view failure, const Steps& steps) {
+    const auto report = [failure](const std::runtime_error& error) {
+        WriteLineColored(std::string(failure) + error.what(), ConsoleColor::Red);
+    };
+    try {
+        steps();
+    } catch (const ArgumentError& error) {
+        report(error);
+    } catch (const CryptographicError& error) {
+        report(error);
+    } catch (const FormatError& error) {
+        report(error);
+    } catch (const IoError& error) {
+        report(error);
+    }
 }
 
 void WaitToGoBack() {
@@ -90,7 +113,7 @@ void ExportEncryptedMnemonicQrCode() {
     }
     // Every buffer below holds the mnemonic or its sealed form; each is wiped when it goes out of
     // scope, on success and on failure alike.
-    try {
+    RunReportingFailure("\nCould Not Export Encrypted QR Code: ", [&] {
         const Platform::SecureBytes plaintext = TakeSecretText(GetMnemonicSentence());
         const Platform::SecureBytes container = EncryptAES(plaintext, password.view());
         Platform::SecureBytes payload = Platform::SecureBytes::FromText(kEncryptedQrPrefix);
@@ -98,37 +121,25 @@ void ExportEncryptedMnemonicQrCode() {
         const Platform::SecureBytes png = RenderQrCodePng(payload.view());
         WriteExportFile(*path, png);
         WriteLineColored("\nEncrypted Mnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
-    } catch (const std::exception& error) {
-        WriteLineColored(std::string("\nCould Not Export Encrypted QR Code: ") + error.what(), ConsoleColor::Red);
-    }
+    });
     WaitToGoBack();
 }
 
 void ExportUnencryptedMnemonicQrCode() {
-    Platform::Console& console = Platform::CurrentConsole();
-    WriteLineColored("WARNING: Unencrypted export will write wallet data in plaintext, and anyone with access to "
-                     "it will be able to read it.",
-                     ConsoleColor::Red);
-    WriteLineColored("Furthermore, securely deleting it without the possibility of recovery requires specialized "
-                     "software or appropriate secure-erasure methods.",
-                     ConsoleColor::Red);
-    console.Write("Type OK To Continue: ");
-    if (console.ReadLine() != "OK") {
-        console.WriteLine("QR Export Cancelled.");
+    if (!ConfirmPlaintextExport()) {
+        Platform::CurrentConsole().WriteLine("QR Export Cancelled.");
         return;
     }
     const std::optional<std::string> path = ReadQrImagePath();
     if (!path) {
         return;
     }
-    try {
+    RunReportingFailure("\nCould Not Export QR Code: ", [&] {
         const Platform::SecureBytes sentence = TakeSecretText(GetMnemonicSentence());
         const Platform::SecureBytes png = RenderQrCodePng(sentence.view());
         WriteExportFile(*path, png);
         WriteLineColored("\nMnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
-    } catch (const std::exception& error) {
-        WriteLineColored(std::string("\nCould Not Export QR Code: ") + error.what(), ConsoleColor::Red);
-    }
+    });
     WaitToGoBack();
 }
 

@@ -145,7 +145,7 @@ TEST_F(ExportImportRoundTrip, EveryLengthAndSectionCombinationShowsWhatWasSaved)
             const std::vector<std::string> expected =
                 Concat({BlockRows(vectors[v], "round trip", "TREZOR", content), {"", kClosing}});
             const std::string plain = folder / ("plain" + std::to_string(sections) + "_" + std::to_string(v) + ".txt");
-            Program::WriteMnemonic(plain, false, std::nullopt, "round trip", content, false, kWritten);
+            Program::WriteMnemonic(Program::ExportTarget::PlaintextFile(plain), "round trip", content, kWritten);
             EXPECT_EQ(Import(plain, std::nullopt, static_cast<int>(expected.size())), expected)
                 << "plaintext, " << Describe(vectors[v].words.size(), content);
 
@@ -153,7 +153,8 @@ TEST_F(ExportImportRoundTrip, EveryLengthAndSectionCombinationShowsWhatWasSaved)
             // costs a full key derivation).
             if (static_cast<std::size_t>(sections) % vectors.size() == v) {
                 const std::string sealed = folder / ("sealed" + std::to_string(sections) + ".enc");
-                Program::WriteMnemonic(sealed, true, kPassword, "round trip", content, false, kWritten);
+                Program::WriteMnemonic(Program::ExportTarget::EncryptedFile(sealed, kPassword), "round trip", content,
+                                       kWritten);
                 console.Clear();
                 EXPECT_EQ(Import(sealed, kPassword, static_cast<int>(expected.size())), expected)
                     << "encrypted, " << Describe(vectors[v].words.size(), content);
@@ -170,7 +171,7 @@ TEST_F(ExportImportRoundTrip, AChosenPassphraseSectionWithoutAPassphraseIsLeftOu
     Program::bip39Passphrase.clear();
     const ExportContent content{true, true, false, false};
     const std::string path = folder / "no-passphrase.txt";
-    Program::WriteMnemonic(path, false, std::nullopt, "", content, false, kWritten);
+    Program::WriteMnemonic(Program::ExportTarget::PlaintextFile(path), "", content, kWritten);
     const std::vector<std::string> expected = Concat({BlockRows(v, "", "", content), {"", kClosing}});
     EXPECT_EQ(Import(path, std::nullopt, static_cast<int>(expected.size())), expected);
 }
@@ -198,7 +199,9 @@ TEST_F(ExportImportRoundTrip, AppendedExportsShowAsBlocksInFileOrder) {
         if (append) {
             expected = Concat({expected, {std::string(91, '-'), ""}});
         }
-        Program::WriteMnemonic(path, false, std::nullopt, step.note, step.content, append, kWritten);
+        const Program::ExportTarget target = append ? Program::ExportTarget::AppendedToPlaintextFile(path)
+                                                    : Program::ExportTarget::PlaintextFile(path);
+        Program::WriteMnemonic(target, step.note, step.content, kWritten);
         expected = Concat({expected, BlockRows(*step.vector, step.note, "TREZOR", step.content)});
     }
     expected = Concat({expected, {"", kClosing}});

@@ -69,10 +69,13 @@ class ExportText : public testing::Test {
 protected:
     void SetUp() override { Program::Initialize(); }
 
-    std::string Write(const std::string& name, const std::string& note, const Program::ExportContent& content,
-                      bool append = false, bool encrypted = false, std::optional<std::string_view> password = {}) {
-        Program::WriteMnemonic(folder / name, encrypted, password, note, content, append, kWritten);
-        return ReadFileBytes(folder / name);
+    std::string WriteTo(const Program::ExportTarget& target, const std::string& note,
+                        const Program::ExportContent& content) {
+        Program::WriteMnemonic(target, note, content, kWritten);
+        return ReadFileBytes(target.path);
+    }
+    std::string Write(const std::string& name, const std::string& note, const Program::ExportContent& content) {
+        return WriteTo(Program::ExportTarget::PlaintextFile(folder / name), note, content);
     }
 
     ScopedTimeZone zone{"EST5"};
@@ -149,8 +152,9 @@ TEST_F(ExportText, AppendingAddsTheMarkerTheSeparatorRowAndTheTextBehindTheOldBy
     const std::string golden = Golden("appended_12.txt");
     const std::string before = golden.substr(0, golden.find("\n---- New Export ----\n\r\n====="));
     WriteFileBytes(folder / "wallet.txt", before);
-    // The encrypted flag does not matter when appending: an appended export is always plaintext.
-    EXPECT_EQ(Write("wallet.txt", "second copy", mnemonicOnly, true, true, "unused password"), golden);
+    EXPECT_EQ(WriteTo(Program::ExportTarget::AppendedToPlaintextFile(folder / "wallet.txt"), "second copy",
+                      mnemonicOnly),
+              golden);
     EXPECT_EQ(golden.substr(0, before.size()), before);
 }
 
@@ -168,17 +172,19 @@ TEST_F(ExportText, TheDateIsLocalTimeInAFixedFormat) {
     };
     for (const Case& c : cases) {
         ScopedTimeZone caseZone(c.zone);
-        Program::WriteMnemonic(folder / "date.txt", false, {}, "", mnemonicOnly, false, c.when);
+        Program::WriteMnemonic(Program::ExportTarget::PlaintextFile(folder / "date.txt"), "", mnemonicOnly, c.when);
         EXPECT_EQ(ReadFileBytes(folder / "date.txt").substr(0, c.dateLine.size()), c.dateLine) << c.zone;
     }
 }
 
 TEST_F(ExportText, AnEncryptedExportOpensToTheSameText) {
     SetMnemonic(kWords24);
-    const std::string first = Write("first.enc", "Z\u00fcrich safe \u2713", mnemonicOnly, false, true,
-                                    "correct horse battery staple 42");
-    const std::string second = Write("second.enc", "Z\u00fcrich safe \u2713", mnemonicOnly, false, true,
-                                     "correct horse battery staple 42");
+    const auto sealedTo = [&](const std::string& name) {
+        return WriteTo(Program::ExportTarget::EncryptedFile(folder / name, "correct horse battery staple 42"),
+                       "Z\u00fcrich safe \u2713", mnemonicOnly);
+    };
+    const std::string first = sealedTo("first.enc");
+    const std::string second = sealedTo("second.enc");
     const auto bytes = [](const std::string& text) {
         return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "core/mnemonic_encoding.h"
@@ -264,6 +265,22 @@ TEST_F(QrCodeExport, FailedWritesAreReportedWithTheReason) {
     EXPECT_EQ(console.Row(failed - 1), "");
     EXPECT_EQ(console.Row(failed + 1), "Press Any Key To Go Back...");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+}
+
+TEST_F(QrCodeExport, AnImageWithoutWritePermissionIsNotReplaced) {
+    const std::string path = folder / "kept.png";
+    WriteFileBytes(path, "old image");
+    ::chmod(path.c_str(), 0444);
+    console.QueueLine("OK");
+    console.QueueLine(folder / "kept");
+    console.QueueKey(Key::Spacebar, U' ');
+    Program::ExportUnencryptedMnemonicQrCode();
+    EXPECT_EQ(console.Row(5), "Could Not Export QR Code: Cannot replace '" + path + "': Permission denied");
+    EXPECT_EQ(console.ForegroundAt(0, 5), Color::Red);
+    EXPECT_EQ(console.Row(6), "Press Any Key To Go Back...");
+    EXPECT_EQ(ReadFileBytes(path), "old image");
+    EXPECT_EQ(FileMode(path), 0444u);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"kept.png"});
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ struct BenchImages {
         const Platform::SecureBytes image = Program::RenderQrCodePng("TVRQR02:" + Platform::EncodeBase64(container));
         std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
                                                    static_cast<std::streamsize>(image.size()));
-        WritePhotograph(Platform::DecodeImage(image.span(), Program::kMaxQrImagePixels), photo);
+        WritePhotograph(Platform::DecodeImage(image.span(), Program::kMaxQrImagePixels, Program::kMaxQrImageDecodeBytes), photo);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/program_state.h"
 #include "exchange/export_text_lines.h"
@@ -48,17 +49,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();  // decoding in slices must equal decoding the whole
     }
 
-    Program::LooksLikeExportedContent(text);
+    // A file read as a stream comes in pieces: the recognizer must find what the whole-text test
+    // finds, wherever the cuts fall (raw bytes or their decoding alike).
+    const bool recognized = Program::LooksLikeExportedContent(text);
+    const std::size_t pieceSize = 1 + data[0] % 17;
+    for (const std::string_view whole : {std::string_view(text), raw}) {
+        Program::ExportedContentRecognizer recognizer;
+        for (std::size_t at = 0; at < whole.size(); at += pieceSize) {
+            recognizer.Add(whole.substr(at, pieceSize));
+        }
+        if (recognizer.Recognized() != recognized) {
+            std::abort();
+        }
+    }
     Program::ValidateExportedMnemonicChecksums(text);
 
-    Program::ImportedBlockReader reader(text);
-    while (const std::optional<Program::ImportedExportBlock> block = reader.Next()) {
-        for (const std::uint16_t index : block->wordIndexes) {
+    const auto checkIndexes = [](const Program::ImportedExportBlock& block) {
+        for (const std::uint16_t index : block.wordIndexes) {
             if (index >= Program::bip39Words.size()) {
                 std::abort();
             }
         }
+        if (block.wordIndexes.size() > 100 || block.wordIndexes.size() > block.wordCount) {
+            std::abort();
+        }
+    };
+    Program::ImportedBlockParser parser(100);
+    Program::ExportTextLines lines(text);
+    while (const std::optional<std::string_view> line = lines.Next()) {
+        if (const std::optional<Program::ImportedExportBlock> block = parser.AddLine(*line)) {
+            checkIndexes(*block);
+        }
     }
+    checkIndexes(parser.Finish());
 
     FuzzConsole console(width, height, height);
     Platform::ScopedConsole scoped(console);

@@ -1,18 +1,33 @@
-// Image loading and QR decoding of arbitrary file content: the signature test, the header's size
-// limit, the image library and the QR search must refuse or decode every input without crashing.
-// The pixel limit is lower than the program's so that each input stays fast.
+// Image loading and QR decoding of arbitrary file content: the signature test, the header's
+// limits, the image library (compiled into this build, so instrumented) and the QR search must
+// refuse or decode every input without crashing. Images are decoded up to the program's own
+// pixel and memory limits; the QR search, which is not instrumented, gets the small ones only, so
+// that each input stays fast.
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
+#include <new>
+#include <optional>
 #include <span>
+#include <string>
 
-#include "platform/errors.h"
 #include "exchange/qr_image_decoding.h"
+#include "platform/errors.h"
+#include "platform/image/image_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    constexpr std::uint64_t kMaxPixels = 512 * 512;
+    constexpr std::uint64_t kMaxSearchedPixels = 1024 * 1024;
+    const std::span<const std::uint8_t> bytes(data, size);
     try {
-        const std::optional<std::string> text = Program::DecodeQrImageData(std::span(data, size), kMaxPixels);
+        const Platform::RgbaImage image =
+            Platform::DecodeImage(bytes, Program::kMaxQrImagePixels, Program::kMaxQrImageDecodeBytes);
+        if (image.width <= 0 || image.height <= 0) {
+            std::abort();
+        }
+        if (static_cast<std::uint64_t>(image.width) * static_cast<std::uint64_t>(image.height) > kMaxSearchedPixels) {
+            return 0;
+        }
+        const std::optional<std::string> text =
+            Program::DecodeQrImageData(bytes, kMaxSearchedPixels, Program::kMaxQrImageDecodeBytes);
         if (text && text->empty()) {
             std::abort();
         }

@@ -31,6 +31,10 @@ std::string DecodeExportText(std::span<const std::uint8_t> bytes) {
     // Decoded in slices so that a large file needs no code-point copy of its whole length.
     constexpr std::size_t kSlice = 1 << 16;
     const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Plain ASCII, the usual export, decodes to itself.
+    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte < 0x80; })) {
+        return std::string(all);
+    }
     std::string text;
     text.reserve(bytes.size());
     std::size_t start = 0;
@@ -62,20 +66,16 @@ std::optional<std::string_view> ExportTextLines::Next() {
     return line;
 }
 
-std::vector<std::string_view> SplitAtSpaces(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        if (end > start) {
-            pieces.push_back(text.substr(start, end - start));
-        }
-        start = end + 1;
+std::optional<std::string_view> SpaceTokens::Next() {
+    const std::size_t start = rest_.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        rest_ = {};
+        return std::nullopt;
     }
-    return pieces;
+    rest_.remove_prefix(start);
+    const std::string_view token = rest_.substr(0, rest_.find(' '));
+    rest_.remove_prefix(token.size());
+    return token;
 }
 
 ExportLineKind ClassifyExportLine(std::string_view trimmed) {

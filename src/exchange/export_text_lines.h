@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Reading an export text back: its decoding, its lines and the kinds of line that the import
 // recognises. The checksum test and the display share these so that both read a file alike.
@@ -30,8 +29,18 @@ private:
     bool done_ = false;
 };
 
-// The pieces of the text between space characters (U+0020 only), empty pieces dropped.
-std::vector<std::string_view> SplitAtSpaces(std::string_view text);
+// The pieces of a text between space characters (U+0020 only), empty pieces skipped, one at a
+// time, so that a line of millions of tokens needs no list of them. The views point into the
+// text, which must outlive the walk.
+class SpaceTokens {
+public:
+    explicit SpaceTokens(std::string_view text) : rest_(text) {}
+    // The next token; none after the last.
+    std::optional<std::string_view> Next();
+
+private:
+    std::string_view rest_;
+};
 
 // What a trimmed line of an export text is to the import.
 enum class ExportLineKind {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <span>
+#include <tuple>
 
 #include "core/mnemonic_validation.h"
 #include "core/word_lookup.h"
 #include "exchange/export_text_lines.h"
+#include "platform/crypto/secure_bytes.h"
 #include "platform/text/unicode.h"
 #include "platform/text/white_space.h"
 
@@ -49,6 +52,42 @@ bool LooksLikeExportedContent(std::string_view text) {
     }
     const auto contains = [&](std::string_view part) { return text.find(part) != std::string_view::npos; };
     return contains("Date:") && contains("Note:") && std::any_of(std::begin(kHeadings), std::end(kHeadings), contains);
+}
+
+ExportedContentRecognizer::~ExportedContentRecognizer() { Platform::SecureWipe(tail_); }
+
+void ExportedContentRecognizer::Search(std::string_view text) {
+    const auto contains = [&](std::string_view part) { return text.find(part) != std::string_view::npos; };
+    sawDate_ = sawDate_ || contains("Date:");
+    sawNote_ = sawNote_ || contains("Note:");
+    sawHeading_ = sawHeading_ || std::any_of(std::begin(kHeadings), std::end(kHeadings), contains);
+}
+
+void ExportedContentRecognizer::Add(std::string_view piece) {
+    if (Recognized() || piece.empty()) {
+        return;
+    }
+    // A marker that starts in the tail and ends in this piece lies within the tail and the
+    // piece's first bytes.
+    std::array<std::uint8_t, 2 * std::tuple_size_v<decltype(tail_)>> seam{};
+    const std::size_t lead = std::min(piece.size(), tail_.size() - 1);
+    std::copy_n(tail_.begin(), tailSize_, seam.begin());
+    std::copy_n(piece.begin(), lead, seam.begin() + tailSize_);
+    Search(std::string_view(reinterpret_cast<const char*>(seam.data()), tailSize_ + lead));
+    Platform::SecureWipe(seam);
+    Search(piece);
+
+    // Keep the last bytes of the tail and the piece together.
+    const std::size_t keep = tail_.size() - 1;
+    if (piece.size() >= keep) {
+        std::copy_n(piece.end() - keep, keep, tail_.begin());
+        tailSize_ = keep;
+    } else {
+        const std::size_t fromTail = std::min(tailSize_, keep - piece.size());
+        std::copy(tail_.begin() + (tailSize_ - fromTail), tail_.begin() + tailSize_, tail_.begin());
+        std::copy(piece.begin(), piece.end(), tail_.begin() + fromTail);
+        tailSize_ = fromTail + piece.size();
+    }
 }
 
 bool ValidateCurrentMnemonic(MnemonicSectionState& state) {
@@ -96,11 +135,12 @@ bool ValidateExportedMnemonicChecksums(std::string_view text) {
                 if (!state.inMnemonicSection) {
                     break;
                 }
-                for (const std::string_view token : SplitAtSpaces(trimmed)) {
-                    if (IsWordNumberToken(token)) {
+                SpaceTokens tokens(trimmed);
+                while (const std::optional<std::string_view> token = tokens.Next()) {
+                    if (IsWordNumberToken(*token)) {
                         continue;
                     }
-                    std::string word = Platform::ToLowerInvariant(token);
+                    std::string word = Platform::ToLowerInvariant(*token);
                     if (!FindWordIndex(word)) {
                         return false;
                     }

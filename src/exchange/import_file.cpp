@@ -4,11 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <span>
-#include <string>
 
 #include "platform/errors.h"
 
@@ -20,24 +18,49 @@ constexpr const char* kTooLargeMessage = "The file is too large: files of 2 GiB 
 
 [[noreturn]] void RaiseSystemError(int error) { throw IoError(std::strerror(error)); }
 
-// Closes the descriptor on every way out of the read.
-class ReadDescriptor {
-public:
-    explicit ReadDescriptor(int fd) : fd_(fd) {}
-    ~ReadDescriptor() { ::close(fd_); }
-    ReadDescriptor(const ReadDescriptor&) = delete;
-    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-    int get() const { return fd_; }
+}  // namespace
 
-private:
-    int fd_;
-};
+ImportFile::ImportFile(const std::string& path) {
+    // Opened without waiting, so a named pipe cannot hold the program until someone writes to it.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ < 0) {
+        RaiseSystemError(errno);
+    }
+    try {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) {
+            RaiseSystemError(errno);
+        }
+        // Exports and images are regular files; a pipe or a device could feed endless input.
+        if (!S_ISREG(info.st_mode)) {
+            throw IoError("Not a regular file.");
+        }
+        reportedSize_ = static_cast<std::uint64_t>(info.st_size);
+        if (reportedSize_ >= kMaxImportFileSize) {
+            throw IoError(kTooLargeMessage);
+        }
+        // A shorter file is all head.
+        Platform::SecureBytes head(kImportHeadSize);
+        const std::size_t filled = Fill(head.span());
+        head_ = filled == head.size() ? std::move(head) : Platform::SecureBytes(head.span().first(filled));
+    } catch (...) {
+        ::close(fd_);
+        throw;
+    }
+}
 
-// Reads up to buffer.size() bytes; 0 at the end of the file.
-std::size_t ReadSome(int fd, std::span<std::uint8_t> buffer) {
+ImportFile::~ImportFile() { ::close(fd_); }
+
+std::size_t ImportFile::ReadFromFile(std::span<std::uint8_t> buffer) {
     for (;;) {
-        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+        const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
         if (count >= 0) {
+            readFromFile_ += static_cast<std::uint64_t>(count);
+            // The limit holds for what is actually read, so a file that grows meanwhile cannot
+            // feed the import without end.
+            if (readFromFile_ >= kMaxImportFileSize) {
+                throw IoError(kTooLargeMessage);
+            }
             return static_cast<std::size_t>(count);
         }
         if (errno != EINTR) {
@@ -46,56 +69,50 @@ std::size_t ReadSome(int fd, std::span<std::uint8_t> buffer) {
     }
 }
 
-}  // namespace
+std::size_t ImportFile::ReadSome(std::span<std::uint8_t> buffer) {
+    if (headHandedOut_ < head_.size()) {
+        const std::size_t count = std::min(buffer.size(), head_.size() - headHandedOut_);
+        std::copy_n(head_.data() + headHandedOut_, count, buffer.begin());
+        headHandedOut_ += count;
+        return count;
+    }
+    return ReadFromFile(buffer);
+}
 
-Platform::SecureBytes ReadImportFile(const std::string& path) {
-    // Opened without waiting, so a named pipe cannot hold the program until someone writes to it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        RaiseSystemError(errno);
-    }
-    const ReadDescriptor file(fd);
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) {
-        RaiseSystemError(errno);
-    }
-    // Exports and images are regular files; a pipe or a device could feed endless input.
-    if (!S_ISREG(info.st_mode)) {
-        throw IoError("Not a regular file.");
-    }
-
-    // The file is read into a buffer of its size, then on to its end, since files such as those
-    // of /proc report no size. The limit holds for what is actually read, so a file that grows
-    // meanwhile cannot exhaust memory.
-    Platform::SecureBytes content;
-    if (info.st_size > 0) {
-        if (static_cast<std::uint64_t>(info.st_size) >= kMaxImportFileSize) {
-            throw IoError(kTooLargeMessage);
-        }
-        Platform::SecureBytes sized(static_cast<std::size_t>(info.st_size));
-        std::size_t filled = 0;
-        while (filled < sized.size()) {
-            const std::size_t count = ReadSome(file.get(), sized.span().subspan(filled));
-            if (count == 0) {
-                break;
-            }
-            filled += count;
-        }
-        content = filled == sized.size() ? std::move(sized) : Platform::SecureBytes(sized.span().first(filled));
-    }
-    std::array<std::uint8_t, 65536> chunk{};
-    for (;;) {
-        const std::size_t count = ReadSome(file.get(), chunk);
+std::size_t ImportFile::Fill(std::span<std::uint8_t> buffer) {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const std::size_t count = ReadSome(buffer.subspan(filled));
         if (count == 0) {
             break;
         }
-        if (content.size() + count >= kMaxImportFileSize) {
-            Platform::SecureWipe(chunk);
-            throw IoError(kTooLargeMessage);
-        }
-        content.Append(std::span<const std::uint8_t>(chunk).first(count));
+        filled += count;
     }
-    Platform::SecureWipe(chunk);
+    return filled;
+}
+
+Platform::SecureBytes ImportFile::ReadRest(std::uint64_t maxSize, std::string_view tooLargeMessage) {
+    if (reportedSize_ > maxSize) {
+        throw IoError(std::string(tooLargeMessage));
+    }
+    // Read into a buffer of the reported size, then on to the end, since files such as those of
+    // /proc report no size.
+    Platform::SecureBytes content(static_cast<std::size_t>(std::max<std::uint64_t>(reportedSize_, head_.size())));
+    const std::size_t filled = Fill(content.span());
+    if (filled < content.size()) {
+        content = Platform::SecureBytes(content.span().first(filled));
+    }
+    Platform::SecureBytes chunk(65536);
+    for (;;) {
+        const std::size_t count = ReadSome(chunk.span());
+        if (count == 0) {
+            break;
+        }
+        if (content.size() + count > maxSize) {
+            throw IoError(std::string(tooLargeMessage));
+        }
+        content.Append(chunk.span().first(count));
+    }
     return content;
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/import_menu.h"
 
+#include <new>
 #include <optional>
 #include <string>
 
@@ -26,14 +27,20 @@ void ReportAndWait(const std::string& message) {
     console.ReadKey();
 }
 
-// Reads the file to tell an image from anything else; none when the read failed (reported).
-// The content serves only this test and is released at once.
-std::optional<bool> ReadIsImage(const std::string& path) {
+// Opens the file once and hands it to the import that its head calls for; a failed open or
+// read of the head is reported here.
+void ImportChosenFile(const std::string& path) {
+    std::optional<ImportFile> file;
     try {
-        return LooksLikeImageFile(ReadImportFile(path));
+        file.emplace(path);
     } catch (const IoError& error) {
         ReportAndWait(std::string("Could Not Read File: ") + error.what());
-        return std::nullopt;
+        return;
+    }
+    if (LooksLikeImageFile(file->Head())) {
+        ImportQrCode(*file);
+    } else {
+        ImportSavedFile(*file);
     }
 }
 
@@ -51,14 +58,12 @@ void ShowImportMenu() {
         ReportAndWait("File Does Not Exist.");
         return;
     }
-    const std::optional<bool> isImage = ReadIsImage(path);
-    if (!isImage) {
-        return;
-    }
-    if (*isImage) {
-        ImportQrCode(path);
-    } else {
-        ImportSavedFile(path);
+    // Memory running out anywhere in an import is reported like a failed read, and the program
+    // goes on.
+    try {
+        ImportChosenFile(path);
+    } catch (const std::bad_alloc&) {
+        ReportAndWait("Could Not Read File: There is not enough memory to read the file.");
     }
 }
 

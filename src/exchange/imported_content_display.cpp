@@ -22,6 +22,8 @@ using Platform::ConsoleColor;
 constexpr std::size_t kGridCellPadding = 4;
 constexpr int kGridCellTextWidth = kWordGridCellWidth - static_cast<int>(kGridCellPadding);
 constexpr int kBlockSeparatorLength = 91;
+// Far more than a screen buffer's cells: blocks past it could not be shown anyway.
+constexpr std::size_t kMaxShownTextBytes = std::size_t{16} << 20;
 
 // Six cells a row need 92 columns; a narrower buffer gets as many whole cells a row as it holds.
 int GridCellsPerRow(int bufferWidth) {
@@ -40,23 +42,57 @@ std::int64_t FieldRows(std::string_view value, int bufferWidth) {
 }
 
 bool HasFields(const ImportedExportBlock& block) {
-    return !block.wordIndexes.empty() || block.passphrase || block.seed || block.rootKey;
+    return block.wordCount > 0 || block.passphrase || block.seed || block.rootKey;
+}
+
+// Rows of the block but for its word grid and the red line of a block without fields.
+std::int64_t RowsButGrid(const ImportedExportBlock& block, int bufferWidth, bool last) {
+    std::int64_t rows = 1;
+    rows += block.dateLine.empty() ? 0 : 1;
+    rows += block.noteLine.empty() ? 0 : 1;
+    rows += block.passphrase ? FieldRows(*block.passphrase, bufferWidth) : 0;
+    rows += block.seed ? FieldRows(*block.seed, bufferWidth) : 0;
+    rows += block.rootKey ? FieldRows(*block.rootKey, bufferWidth) : 0;
+    rows += last ? 0 : 2;
+    return rows;
+}
+
+// The rows of the word grid, or of the red line that stands for missing fields.
+std::int64_t GridOrNoFieldsRows(const ImportedExportBlock& block, int cellsPerRow) {
+    const std::int64_t grid = block.wordCount > 0 ? 2 + GridRows(block.wordCount, cellsPerRow) + 1 : 0;
+    return grid + (HasFields(block) ? 0 : 2);
 }
 
 // Rows from the block's first row to the row after it (and after the dashes that follow it).
 std::int64_t BlockHeight(const ImportedExportBlock& block, int cellsPerRow, int bufferWidth, bool last) {
-    std::int64_t rows = 1;
-    rows += block.dateLine.empty() ? 0 : 1;
-    rows += block.noteLine.empty() ? 0 : 1;
-    if (!block.wordIndexes.empty()) {
-        rows += 2 + GridRows(block.wordIndexes.size(), cellsPerRow) + 1;
+    return RowsButGrid(block, bufferWidth, last) + GridOrNoFieldsRows(block, cellsPerRow);
+}
+
+// Matches no block's fields.
+constexpr unsigned kFieldsUnknown = ~0u;
+
+// Which of the fields that take rows of their own the block has, one bit each.
+unsigned FieldsPresent(const ImportedExportBlock& block) {
+    return (block.dateLine.empty() ? 0u : 1u) | (block.noteLine.empty() ? 0u : 2u) | (block.passphrase ? 4u : 0u) |
+           (block.seed ? 8u : 0u) | (block.rootKey ? 16u : 0u);
+}
+
+std::size_t TextBytes(const ImportedExportBlock& block) {
+    const auto size = [](const std::optional<std::string>& text) { return text ? text->size() : 0; };
+    return block.dateLine.size() + block.noteLine.size() + size(block.passphrase) + size(block.seed) +
+           size(block.rootKey);
+}
+
+// The line as far as the display reads it: cut before kMaxShownLineBytes, at a character's start.
+std::string_view ShownPart(std::string_view line) {
+    if (line.size() < kMaxShownLineBytes) {
+        return line;
     }
-    rows += block.passphrase ? FieldRows(*block.passphrase, bufferWidth) : 0;
-    rows += block.seed ? FieldRows(*block.seed, bufferWidth) : 0;
-    rows += block.rootKey ? FieldRows(*block.rootKey, bufferWidth) : 0;
-    rows += HasFields(block) ? 0 : 2;
-    rows += last ? 0 : 2;
-    return rows;
+    std::size_t cut = kMaxShownLineBytes - 1;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return line.substr(0, cut);
 }
 
 void WriteLineAt(int row, std::string_view text) {
@@ -105,7 +141,7 @@ void DrawBlock(int& y, const ImportedExportBlock& block, int cellsPerRow, bool l
     }
     Platform::CurrentConsole().ResetColor();
     ++y;
-    if (!block.wordIndexes.empty()) {
+    if (block.wordCount > 0) {
         DrawWordGrid(y, block.wordIndexes, cellsPerRow);
     }
     if (block.passphrase) {
@@ -130,24 +166,78 @@ void DrawBlock(int& y, const ImportedExportBlock& block, int cellsPerRow, bool l
 
 }  // namespace
 
-void DisplayImportedContent(std::string_view text) {
+ImportedContentScreen::ImportedContentScreen()
+    : bufferWidth_(Platform::CurrentConsole().BufferWidth()),
+      cellsPerRow_(GridCellsPerRow(bufferWidth_)),
+      bufferHeight_(Platform::CurrentConsole().BufferHeight()),
+      // A block with more words than the buffer has grid cells is never drawn.
+      parser_(static_cast<std::size_t>(std::max(bufferHeight_, 0)) * static_cast<std::size_t>(cellsPerRow_)) {}
+
+void ImportedContentScreen::Keep(ImportedExportBlock block, bool last) {
+    // The closing line goes on the row after the next empty one.
+    const std::int64_t rows = BlockHeight(block, cellsPerRow_, bufferWidth_, last);
+    const std::size_t bytes = TextBytes(block);
+    if (full_ || rows_ + rows + 2 > bufferHeight_ || keptBytes_ + bytes > kMaxShownTextBytes) {
+        full_ = true;
+        return;
+    }
+    rows_ += rows;
+    keptBytes_ += bytes;
+    kept_.push_back({std::move(block), last});
+}
+
+std::int64_t ImportedContentScreen::OpenBlockHeight() {
+    const ImportedExportBlock& open = parser_.OpenBlock();
+    if (const unsigned fields = FieldsPresent(open); fields != openFields_) {
+        openFields_ = fields;
+        openRows_ = RowsButGrid(open, bufferWidth_, true);
+    }
+    return openRows_ + GridOrNoFieldsRows(open, cellsPerRow_);
+}
+
+void ImportedContentScreen::AddLine(std::string_view line) {
+    // An empty line changes nothing.
+    if (full_ || line.empty() || (awaitingBlockStart_ && !StartsImportedBlock(line))) {
+        return;
+    }
+    awaitingBlockStart_ = false;
+    if (StartsImportedBlock(line)) {
+        openFields_ = kFieldsUnknown;  // a new open block
+    }
+    if (std::optional<ImportedExportBlock> closed = parser_.AddLine(ShownPart(line))) {
+        Keep(std::move(*closed), false);
+    }
+    // Blocks only grow: once the open one could not be shown even as the last, it never will.
+    if (!full_ && rows_ + OpenBlockHeight() + 2 > bufferHeight_) {
+        if (parser_.OpenBlockIsTentative()) {
+            awaitingBlockStart_ = true;
+        } else {
+            full_ = true;
+        }
+    }
+}
+
+void ImportedContentScreen::Show() {
+    full_ = full_ || awaitingBlockStart_;
+    Keep(parser_.Finish(), true);
     Platform::Console& console = Platform::CurrentConsole();
     console.Clear();
-    const int cellsPerRow = GridCellsPerRow(console.BufferWidth());
     int y = 0;
-    ImportedBlockReader reader(text);
-    while (std::optional<ImportedExportBlock> block = reader.Next()) {
-        const bool last = !reader.HasMore();
-        // The closing line goes on the row after the next empty one; a block that would push it
-        // past the buffer's last row is not drawn, and neither is any block after it.
-        if (y + BlockHeight(*block, cellsPerRow, console.BufferWidth(), last) + 2 > console.BufferHeight()) {
-            break;
-        }
-        DrawBlock(y, *block, cellsPerRow, last);
+    for (const KeptBlock& kept : kept_) {
+        DrawBlock(y, kept.block, cellsPerRow_, kept.last);
     }
     console.SetCursorPosition(0, std::min(y + 1, console.BufferHeight() - 1));
     console.WriteLine("Press any key to return to menu...");
     console.ReadKey();
+}
+
+void DisplayImportedContent(std::string_view text) {
+    ImportedContentScreen screen;
+    ExportTextLines lines(text);
+    while (const std::optional<std::string_view> line = lines.Next()) {
+        screen.AddLine(*line);
+    }
+    screen.Show();
 }
 
 }  // namespace Program

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,29 +18,50 @@ namespace Program {
 struct ImportedExportBlock {
     std::string dateLine;  // raw, indentation kept; empty when the block has none
     std::string noteLine;  // raw; empty when the block has none
-    // Indexes into bip39Words of the mnemonic words, in order (kept as indexes, not strings, so a
-    // huge section costs little memory).
+    // Indexes into bip39Words of the mnemonic words, in order, up to the parser's limit (kept as
+    // indexes, not strings, so a huge section costs little memory).
     std::vector<std::uint16_t> wordIndexes;
+    // The number of mnemonic words of the block; past the limit only that it is over the limit
+    // (the limit plus one), since such a block is never drawn.
+    std::size_t wordCount = 0;
     std::optional<std::string> passphrase;  // raw, white space at the ends kept
     std::optional<std::string> seed;        // trimmed
     std::optional<std::string> rootKey;     // trimmed
 };
 
-// Reads the blocks of an export text in order. A block starts at every line that begins with
-// "Date:" (not trimmed); lines before the first such line belong to no block. When no line
-// begins so, the whole text is one block. The text must outlive the reader.
-class ImportedBlockReader {
+// True when the raw line (not trimmed) begins with "Date:", which starts a block.
+bool StartsImportedBlock(std::string_view rawLine);
+
+// Reads the blocks of an export text from its lines, given one at a time in order, so that the
+// text may be a stream. A block starts at every line that begins with "Date:" (not trimmed);
+// lines before the first such line belong to no block. When no line begins so, the whole text is
+// one block.
+class ImportedBlockParser {
 public:
-    explicit ImportedBlockReader(std::string_view text);
-    // The next block; none after the last.
-    std::optional<ImportedExportBlock> Next();
-    // True while another block follows the ones read so far.
-    bool HasMore() const { return pending_.has_value(); }
+    // Blocks keep the indexes of their first maxWordIndexes words; the rest are only counted.
+    explicit ImportedBlockParser(std::size_t maxWordIndexes) : maxWordIndexes_(maxWordIndexes) {}
+
+    // Reads the next line; returns the block that this line closes, if it starts a new one.
+    std::optional<ImportedExportBlock> AddLine(std::string_view line);
+    // After the last line: the block still open (the only one when no line began with "Date:").
+    ImportedExportBlock Finish();
+
+    // The block being read. Its height on screen only grows as lines come.
+    const ImportedExportBlock& OpenBlock() const { return block_; }
+    // True while no line has begun with "Date:": the open block is dropped if one ever does.
+    bool OpenBlockIsTentative() const { return !sawBlockStart_; }
 
 private:
-    ExportTextLines lines_;
-    // The first line of the next block, already read.
-    std::optional<std::string_view> pending_;
+    // The section whose value lines are being read.
+    enum class Section { None, Mnemonic, Passphrase, Bip39, Bip32 };
+
+    void ReadMnemonicTokens(std::string_view trimmed);
+
+    std::size_t maxWordIndexes_;
+    ImportedExportBlock block_;
+    Section section_ = Section::None;
+    // Until a line begins with "Date:", the lines read form a block only if none ever does.
+    bool sawBlockStart_ = false;
 };
 
 }  // namespace Program

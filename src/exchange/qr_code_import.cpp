@@ -1,6 +1,6 @@
 #include "exchange/qr_code_import.h"
 
-#include <exception>
+#include <new>
 #include <optional>
 
 #include "platform/errors.h"
@@ -23,6 +23,8 @@ namespace Program {
 namespace {
 
 using Platform::ConsoleColor;
+
+constexpr const char* kOutOfMemory = "There is not enough memory to decode the image.";
 
 void WaitToReturnToMenu() {
     Platform::Console& console = Platform::CurrentConsole();
@@ -64,12 +66,18 @@ bool AskToTryAgain() {
 
 }  // namespace
 
-void ImportQrCode(const std::string& path) {
+void ImportQrCode(ImportFile& file) {
     std::optional<std::string> text;
     try {
-        text = DecodeQrImage(path);
-    } catch (const std::exception& error) {
+        text = DecodeQrImage(file);
+    } catch (const IoError& error) {
         ReportAndWait(std::string("Could Not Read QR Code: ") + error.what());
+        return;
+    } catch (const FormatError& error) {
+        ReportAndWait(std::string("Could Not Read QR Code: ") + error.what());
+        return;
+    } catch (const std::bad_alloc&) {
+        ReportAndWait(std::string("Could Not Read QR Code: ") + kOutOfMemory);
         return;
     }
     if (!text || Platform::IsBlank(*text)) {

@@ -4,12 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/import_file.h"
+
 namespace Program {
 
-// Opens a QR code image (a file whose first bytes are an image signature), decodes it and shows
-// the mnemonic it holds, asking for the password of an encrypted payload; reports its own
-// failures in red and waits for a key before it returns. Nothing of the program's state changes.
-void ImportQrCode(const std::string& path);
+// Decodes a QR code image (a file whose head is an image signature, as the import menu opened it)
+// and shows the mnemonic it holds, asking for the password of an encrypted payload; reports its
+// own failures in red (a file that cannot be read or decoded, memory running out while it is
+// decoded) and waits for a key before it returns. Nothing of the program's state changes.
+void ImportQrCode(ImportFile& file);
 
 // Opens the part of an encrypted QR payload after its prefix: strict Base64 of a container,
 // opened with a password typed until it works or Escape is pressed, and shown when it holds a

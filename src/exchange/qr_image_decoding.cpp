@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/crypto/secure_bytes.h"
 #include "platform/image/image_loader.h"
 #include "platform/image/luminance.h"
 #include "platform/image/qr_reader.h"
@@ -9,6 +10,9 @@
 namespace Program {
 
 namespace {
+
+constexpr const char* kImageFileTooLarge =
+    "The image file is too large: images of more than 64 MiB are not opened.";
 
 std::optional<std::string> ReadQrCodeFromImage(Platform::RgbaImage image) {
     const std::vector<std::uint8_t> luminance = Platform::ComputeLuminance(image);
@@ -19,12 +23,24 @@ std::optional<std::string> ReadQrCodeFromImage(Platform::RgbaImage image) {
 
 }  // namespace
 
-std::optional<std::string> DecodeQrImage(const std::string& path) {
-    return ReadQrCodeFromImage(Platform::LoadImageFile(path, kMaxQrImagePixels));
+std::optional<std::string> DecodeQrImage(ImportFile& file) {
+    Platform::RgbaImage image;
+    {
+        // The file's bytes are let go once they are decoded.
+        const Platform::SecureBytes bytes = file.ReadRest(kMaxQrImageFileSize, kImageFileTooLarge);
+        image = Platform::DecodeImage(bytes, kMaxQrImagePixels, kMaxQrImageDecodeBytes);
+    }
+    return ReadQrCodeFromImage(std::move(image));
 }
 
-std::optional<std::string> DecodeQrImageData(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
-    return ReadQrCodeFromImage(Platform::DecodeImage(bytes, maxPixels));
+std::optional<std::string> DecodeQrImage(const std::string& path) {
+    ImportFile file(path);
+    return DecodeQrImage(file);
+}
+
+std::optional<std::string> DecodeQrImageData(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
+                                             std::uint64_t maxDecodeBytes) {
+    return ReadQrCodeFromImage(Platform::DecodeImage(bytes, maxPixels, maxDecodeBytes));
 }
 
 }  // namespace Program

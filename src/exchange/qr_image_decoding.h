@@ -5,19 +5,33 @@
 #include <span>
 #include <string>
 
+#include "exchange/import_file.h"
+
 namespace Program {
 
-// Images whose header declares more pixels than this are refused before they are decoded, so a
-// small file cannot make the import allocate gigabytes. A 100-megapixel photograph still loads.
+// Images whose header declares more pixels than this are refused before they are decoded.
 inline constexpr std::uint64_t kMaxQrImagePixels = 100'000'000;
 
-// Loads the image file (PNG, JPEG, BMP or GIF, no colour management) and searches it for a QR
-// code with ZXing's exhaustive search and hybrid binarisation. Returns the code's text, or
-// nothing when no QR code is found. Raises IoError when the file cannot be read and FormatError
-// when it is no readable image or is larger than kMaxQrImagePixels.
+// The most memory the image library may hold while it decodes one image, and the most its
+// decoded samples may take by the header. With the image file itself and the search that
+// follows, the import stays well inside half a gibibyte.
+inline constexpr std::uint64_t kMaxQrImageDecodeBytes = std::uint64_t{256} << 20;
+
+// Image files larger than this are refused unread: a photograph of a QR code is a few MB.
+inline constexpr std::uint64_t kMaxQrImageFileSize = std::uint64_t{64} << 20;
+
+// Reads the rest of the image file, as the import menu opened it, decodes it (PNG, JPEG, BMP or
+// GIF, no colour management) within the limits above and searches it for a QR code with ZXing's
+// exhaustive search and hybrid binarisation. Returns the code's text, or nothing when no QR code
+// is found. Raises IoError when the file cannot be read or is larger than kMaxQrImageFileSize,
+// and FormatError when it is no readable image or is too large to decode.
+std::optional<std::string> DecodeQrImage(ImportFile& file);
+
+// The same for the image file at path, opened here.
 std::optional<std::string> DecodeQrImage(const std::string& path);
 
-// The same for image bytes already in memory, with the pixel limit given.
-std::optional<std::string> DecodeQrImageData(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels);
+// The same for image bytes already in memory, with the limits given.
+std::optional<std::string> DecodeQrImageData(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
+                                             std::uint64_t maxDecodeBytes);
 
 }  // namespace Program

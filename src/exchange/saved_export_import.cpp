@@ -1,5 +1,9 @@
 #include "exchange/saved_export_import.h"
 
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/errors.h"
@@ -7,6 +11,7 @@
 #include "exchange/export_text_lines.h"
 #include "exchange/exported_content_checks.h"
 #include "exchange/import_file.h"
+#include "exchange/import_file_lines.h"
 #include "exchange/imported_content_display.h"
 #include "exchange/password_entry.h"
 #include "platform/console/console.h"
@@ -21,6 +26,9 @@ namespace {
 using Platform::ConsoleColor;
 
 constexpr std::string_view kReturnPrompt = "Press Any Key To Return To Menu...";
+constexpr std::string_view kContainerTooLarge =
+    "The encrypted file is too large: an encrypted export holds a few KB, and files of more than 64 MiB are "
+    "not opened.";
 
 void WaitForReturnKey() {
     Platform::Console& console = Platform::CurrentConsole();
@@ -58,10 +66,28 @@ bool AskToRetry() {
     }
 }
 
-void ImportPlaintextExport(const Platform::SecureBytes& fileBytes) {
-    const std::string text = DecodeExportText(fileBytes);
-    if (LooksLikeExportedContent(text)) {
-        DisplayImportedContent(text);
+// Read as a stream of lines, once: the recognizer looks at every byte as it is read, and the
+// screen keeps what it can show; the screen is shown only when the whole text is recognised.
+void ImportPlaintextExport(ImportFile& file) {
+    ExportedContentRecognizer recognizer;
+    ImportedContentScreen screen;
+    ImportFileLines lines(file, kMaxShownLineBytes, [&](std::string_view bytes) { recognizer.Add(bytes); });
+    while (const std::optional<ImportLinePiece> piece = lines.Next()) {
+        // Of a line longer than a piece, the display reads the first piece only.
+        if (!piece->startsLine || piece->bytes.empty() || screen.IsFull()) {
+            continue;
+        }
+        const std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(piece->bytes.data()),
+                                                piece->bytes.size());
+        // Plain ASCII, the usual export, decodes to itself.
+        if (std::all_of(raw.begin(), raw.end(), [](std::uint8_t byte) { return byte < 0x80; })) {
+            screen.AddLine(piece->bytes);
+        } else {
+            screen.AddLine(DecodeExportText(raw));
+        }
+    }
+    if (recognizer.Recognized()) {
+        screen.Show();
         return;
     }
     WriteLineColored("Unsupported File Format. Only TVRARG02 Argon2id + AES-GCM encrypted exports or recognized "
@@ -112,13 +138,13 @@ void ImportEncryptedExport(const Platform::SecureBytes& fileBytes) {
 
 }  // namespace
 
-void ImportSavedFile(const std::string& path) {
+void ImportSavedFile(ImportFile& file) {
     try {
-        const Platform::SecureBytes fileBytes = ReadImportFile(path);
-        if (HasEncryptedFileMagic(fileBytes)) {
+        if (HasEncryptedFileMagic(file.Head())) {
+            const Platform::SecureBytes fileBytes = file.ReadRest(kMaxEncryptedImportSize, kContainerTooLarge);
             ImportEncryptedExport(fileBytes);
         } else {
-            ImportPlaintextExport(fileBytes);
+            ImportPlaintextExport(file);
         }
     } catch (const IoError& error) {
         WriteLineColored(std::string("Could Not Read File: ") + error.what(), ConsoleColor::Red);

@@ -122,7 +122,10 @@ protected:
             console.QueueKey(Key::Enter, U'\r');
         }
         console.QueueKey(Key::Spacebar, U' ');
-        Program::ImportSavedFile(path);
+        {
+            Program::ImportFile file(path);
+            Program::ImportSavedFile(file);
+        }
         EXPECT_EQ(console.PendingInput(), 0u) << path;
         return console.Rows(0, rows - 1);
     }

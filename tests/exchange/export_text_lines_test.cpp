@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +30,23 @@ TEST(ExportTextLines, SplitAtCrLfAndLfOnly) {
     EXPECT_EQ(Lines("a\rb\r"), V{"a\rb\r"}) << "a lone CR does not split";
     EXPECT_EQ(Lines("a\r\r\nb"), (V{"a\r", "b"}));
     EXPECT_EQ(Lines("\n---- New Export ----\n\r\n"), (V{"", "---- New Export ----", "", ""}));
+}
+
+TEST(SpaceTokens, SplitAtTheSpaceCharacterOnly) {
+    using V = std::vector<std::string>;
+    const auto tokens = [](std::string_view text) {
+        V result;
+        Program::SpaceTokens walk(text);
+        while (const std::optional<std::string_view> token = walk.Next()) {
+            result.emplace_back(*token);
+        }
+        return result;
+    };
+    EXPECT_EQ(tokens(""), V{});
+    EXPECT_EQ(tokens("   "), V{});
+    EXPECT_EQ(tokens("a"), V{"a"});
+    EXPECT_EQ(tokens("  1. abandon    2. ability  "), (V{"1.", "abandon", "2.", "ability"}));
+    EXPECT_EQ(tokens("a\tb c\u3000d"), (V{"a\tb", "c\u3000d"})) << "other white space does not split";
 }
 
 TEST(DecodeExportText, ReplacesIllFormedBytesAsAWholeTextDecodingWould) {

@@ -38,6 +38,14 @@ TEST(LooksLikeExportedContent, NeedsDateNoteAndOneHeadingAnywhere) {
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(Program::LooksLikeExportedContent(c.text), c.expected) << c.name;
+        // Read as a stream, the text comes in pieces that may cut a marker anywhere.
+        for (std::size_t pieceSize = 1; pieceSize <= 20; ++pieceSize) {
+            Program::ExportedContentRecognizer recognizer;
+            for (std::size_t at = 0; at < c.text.size(); at += pieceSize) {
+                recognizer.Add(std::string_view(c.text).substr(at, pieceSize));
+            }
+            EXPECT_EQ(recognizer.Recognized(), c.expected) << c.name << ", pieces of " << pieceSize;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "exchange/qr_code_import.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +59,8 @@ protected:
     // used all of it.
     void Import(const std::string& path) {
         console.QueueKey(Key::Spacebar, U' ');
-        Program::ImportQrCode(path);
+        Program::ImportFile file(path);
+        Program::ImportQrCode(file);
         EXPECT_EQ(console.PendingInput(), 0u);
     }
 
@@ -125,12 +128,15 @@ TEST_F(ImportQrCode, FailuresAreReportedInRedAboveTheFooter) {
                    TestData::TextFromHex("89504e470d0a1a0a0000000d49484452000000010000000108000000003a7e9b55"
                                          "0000000a49444154789c63f80f00010101006e2e0f2c0000000049454e44ae426082"));
     WriteFileBytes(folder / "huge.gif", TestData::TextFromHex("474946383961204e204e0000003b"));
+    const std::string hugeImage = folder / "huge.png";
+    WriteFileBytes(hugeImage, "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(::truncate(hugeImage.c_str(), (64 << 20) + 1), 0);
     const std::string base64OfOtherBytes = Platform::EncodeBase64(std::vector<std::uint8_t>(60, 0x41));
     const std::vector<Case> cases = {
         {"unreadable image", folder / "damaged.png", {"Could Not Read QR Code: Unsupported or damaged image ("}, true},
         {"four-byte BM file", folder / "short.bmp", {"Could Not Read QR Code: Unsupported or damaged image ("}, true},
-        {"vanished file", folder / "missing.png",
-         {"Could Not Read QR Code: " + (folder / "missing.png") + ": No such file or directory"}},
+        {"image file over 64 MiB", hugeImage,
+         {"Could Not Read QR Code: The image file is too large: images of more than 64 MiB are not opened."}},
         {"oversized image", folder / "huge.gif",
          {"Could Not Read QR Code: The image is 20000 x 20000 pixels; at most 100000000 pixels can be read."}},
         {"no code", folder / "white.png", {"No QR Code Could Be Decoded From This Image."}},
@@ -216,7 +222,10 @@ TEST_F(ImportQrCode, PasswordDialogueRows) {
     TypePassword("wrong");
     console.QueueKey(Key::A, U'a');
     console.QueueKey(Key::Escape);
-    Program::ImportQrCode(path);
+    {
+        Program::ImportFile file(path);
+        Program::ImportQrCode(file);
+    }
     EXPECT_EQ(console.PendingInput(), 0u);
     const std::vector<std::string> expected = {
         "Enter password:",
@@ -249,7 +258,10 @@ TEST_F(ImportQrCode, ShortContainersAndOtherContentFailLikeAWrongPassword) {
         console.QueueKey(Key::Enter, U'\r');
         TypePassword(kPassword);
         console.QueueKey(Key::Escape);
-        Program::ImportQrCode(path);
+        {
+            Program::ImportFile file(path);
+            Program::ImportQrCode(file);
+        }
         EXPECT_EQ(console.PendingInput(), 0u);
         EXPECT_EQ(console.Row(1), kWrongPassword);
         EXPECT_EQ(console.Row(4), kWrongPassword);

@@ -1,5 +1,7 @@
 #include "exchange/saved_export_import.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "core/program_state.h"
 #include "exchange/encrypted_container.h"
+#include "exchange/imported_content_display.h"
 #include "platform/crypto/secure_bytes.h"
 #include "support/export_text_fixture.h"
 #include "support/scratch_folder.h"
@@ -44,7 +47,8 @@ protected:
     }
 
     void Import(const std::string& path) {
-        Program::ImportSavedFile(path);
+        Program::ImportFile file(path);
+        Program::ImportSavedFile(file);
         EXPECT_EQ(console.PendingInput(), 0u) << "every queued key is used, and no more";
     }
 
@@ -174,11 +178,52 @@ TEST_F(ImportSavedFile, RefusesWhatIsNeitherEncryptedNorAnExportText) {
     }
 }
 
-TEST_F(ImportSavedFile, ReportsReadErrors) {
+TEST_F(ImportSavedFile, PlaintextExportsAreReadAsAStreamOfAnyLineLength) {
+    // A line of several MiB inside the mnemonic section, and the note only after it: the note is
+    // still found, the long line is no word, and the screen is the one the text in memory gives.
+    const std::string longLine(3 << 20, 'x');
+    const std::string text = "Date: 03/14/2024 09:26:53\nMnemonic Seed\n" + WordRows(kValid12) + "\n" + longLine +
+                             " abandon\nNote: after the long line\n";
     console.QueueKey(Key::Spacebar, U' ');
-    Import("/proc/self/mem");
-    EXPECT_EQ(console.Rows(0, 1), (std::vector<std::string>{"Could Not Read File: Input/output error", kFooter}));
-    EXPECT_EQ(console.ForegroundAt(0, 0), ConsoleColor::Red);
+    Import(Write("long-line.txt", text));
+    const std::vector<std::string> shown = console.Rows(0, 9);
+    EXPECT_EQ(shown[0], "Date: 03/14/2024 09:26:53");
+    EXPECT_EQ(shown[1], "Note: after the long line");
+    EXPECT_EQ(shown[3], "Mnemonic Seed");
+
+    console.Clear();
+    console.QueueKey(Key::Spacebar, U' ');
+    Program::DisplayImportedContent(text);
+    EXPECT_EQ(console.Rows(0, 9), shown);
+
+    // Without the note after it, the same file is refused.
+    console.Clear();
+    console.QueueKey(Key::Spacebar, U' ');
+    Import(Write("no-note.txt", text.substr(0, text.find("Note:"))));
+    EXPECT_EQ(console.Row(0).substr(0, 24), "Unsupported File Format.");
+}
+
+TEST_F(ImportSavedFile, ReportsReadErrors) {
+    // An encrypted export holds a few KB; one of more than 64 MiB is refused before it is read.
+    const std::string huge = Write("huge.enc", "TVRARG02");
+    for (const off_t size : {off_t{64 << 20}, off_t{(64 << 20) + 1}}) {
+        console.Clear();
+        ASSERT_EQ(::truncate(huge.c_str(), size), 0);
+        if (size == off_t{64 << 20}) {
+            TypePassword(kPassword);
+            console.QueueKey(Key::Escape, U'\x1b');
+            Import(huge);
+            EXPECT_EQ(console.Row(1), kWrong) << "64 MiB are still read and tried";
+            continue;
+        }
+        console.QueueKey(Key::Spacebar, U' ');
+        Import(huge);
+        EXPECT_EQ(console.Rows(0, 1),
+                  (std::vector<std::string>{"Could Not Read File: The encrypted file is too large: an encrypted "
+                                            "export holds a few KB, and files of more than 64 MiB are not opened.",
+                                            kFooter}));
+        EXPECT_EQ(console.ForegroundAt(0, 0), ConsoleColor::Red);
+    }
 }
 
 }  // namespace

@@ -3,16 +3,13 @@
 #include <stb_image.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/errors.h"
+#include "platform/image/image_decode_budget.h"
+#include "platform/image/jpeg_table_check.h"
 
 namespace Platform {
 
@@ -20,34 +17,10 @@ void ImagePixelsFree::operator()(std::uint8_t* pixels) const noexcept { stbi_ima
 
 namespace {
 
-struct FileClose {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-
-std::string SystemReason(const std::string& path) { return path + ": " + std::strerror(errno); }
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    const std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        throw Program::IoError(SystemReason(path));
-    }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
-    for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < sizeof chunk) {
-            break;
-        }
-    }
-    if (std::ferror(file.get())) {
-        throw Program::IoError(SystemReason(path));
-    }
-    return bytes;
-}
-
 // The four formats the program reads, by their signatures. The image library knows more formats,
 // some by weak tests; only these four are ever handed to it.
+std::string Mebibytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
 bool HasSupportedSignature(std::span<const std::uint8_t> bytes) {
     const auto startsWith = [&](std::initializer_list<std::uint8_t> signature) {
         return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
@@ -59,9 +32,12 @@ bool HasSupportedSignature(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-RgbaImage DecodeImage(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
+RgbaImage DecodeImage(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels, std::uint64_t maxDecodeBytes) {
     if (!HasSupportedSignature(bytes)) {
         throw Program::FormatError("Not a PNG, JPEG, BMP or GIF image.");
+    }
+    if (bytes[0] == 0xff && !JpegHuffmanTablesFit(bytes)) {
+        throw Program::FormatError("Unsupported or damaged image (bad Huffman table).");
     }
     // stb_image takes the length as an int; larger inputs are no image it could read anyway.
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
@@ -84,10 +60,28 @@ RgbaImage DecodeImage(std::span<const std::uint8_t> bytes, std::uint64_t maxPixe
                                    " pixels; at most " + std::to_string(maxPixels) + " pixels can be read.");
     }
 
+    // What the decoded samples take, before the library's own working memory: checked on the
+    // header so that an image that could never fit is refused before any decoding starts.
+    const std::uint64_t bytesPerChannel = stbi_is_16_bit_from_memory(bytes.data(), length) != 0 ? 2 : 1;
+    const std::uint64_t sampleBytes = pixelCount * static_cast<std::uint64_t>(channels) * bytesPerChannel;
+    if (sampleBytes > maxDecodeBytes) {
+        throw Program::FormatError("The image is " + std::to_string(width) + " x " + std::to_string(height) +
+                                   " pixels of " + std::to_string(channels * bytesPerChannel) +
+                                   " bytes; at most " + Mebibytes(maxDecodeBytes) + " of pixels can be decoded.");
+    }
+
     int loadedWidth = 0;
     int loadedHeight = 0;
     RgbaImage image;
-    image.pixels.reset(stbi_load_from_memory(bytes.data(), length, &loadedWidth, &loadedHeight, &channels, 4));
+    {
+        const ImageDecodeBudget budget(static_cast<std::size_t>(maxDecodeBytes));
+        image.pixels.reset(stbi_load_from_memory(bytes.data(), length, &loadedWidth, &loadedHeight, &channels, 4));
+        if (budget.Exceeded()) {
+            image.pixels.reset();
+            throw Program::FormatError("Decoding the image needs more than " + Mebibytes(maxDecodeBytes) +
+                                       " of memory.");
+        }
+    }
     if (!image.pixels) {
         throw Program::FormatError(std::string("Unsupported or damaged image (") + stbi_failure_reason() + ").");
     }
@@ -98,10 +92,6 @@ RgbaImage DecodeImage(std::span<const std::uint8_t> bytes, std::uint64_t maxPixe
     image.width = width;
     image.height = height;
     return image;
-}
-
-RgbaImage LoadImageFile(const std::string& path, std::uint64_t maxPixels) {
-    return DecodeImage(ReadWholeFile(path), maxPixels);
 }
 
 }  // namespace Platform

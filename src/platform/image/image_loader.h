@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <string>
 
 // Loading of PNG, JPEG, BMP and GIF images (the first frame of a GIF) into 8-bit RGBA pixels.
 // No colour management: the stored sample values are taken as they are.
@@ -25,14 +24,12 @@ struct RgbaImage {
 };
 
 // Decodes the image in the bytes; data that does not start with the signature of one of the four
-// formats is refused without being parsed. The size declared in its header is read first, and an image of
-// more than maxPixels pixels is refused before any pixel memory is taken, so a small file cannot
+// formats is refused without being parsed. The header is read first: an image of more than
+// maxPixels pixels, or whose samples (width x height x channels x bytes per channel) take more
+// than maxDecodeBytes, is refused before any pixel memory is taken; and the decoding itself may
+// hold at most maxDecodeBytes at any time (its working memory included). So a small file cannot
 // make the loader allocate without bound. Raises FormatError, with the reason, for an image that
 // is too large, damaged or of an unsupported kind.
-RgbaImage DecodeImage(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels);
-
-// Reads the whole file and decodes it as DecodeImage does. Raises IoError, with the system's
-// reason, when the file cannot be read.
-RgbaImage LoadImageFile(const std::string& path, std::uint64_t maxPixels);
+RgbaImage DecodeImage(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels, std::uint64_t maxDecodeBytes);
 
 }  // namespace Platform

@@ -15,6 +15,9 @@ bool IsContinuationByte(char byte) {
     return value >= 0x80 && value <= 0xBF;
 }
 
+// The White_Space characters of ASCII: TAB..CR and the space.
+bool IsAsciiWhiteSpace(std::uint8_t byte) { return (byte >= 0x09 && byte <= 0x0D) || byte == 0x20; }
+
 // The one code point that the bytes encode; U+FFFD when they are not exactly one.
 char32_t DecodeOne(std::string_view bytes) {
     const std::u32string decoded = DecodeUtf8(bytes);
@@ -26,6 +29,14 @@ char32_t DecodeOne(std::string_view bytes) {
 std::string_view TrimWhiteSpace(std::string_view text) {
     while (!text.empty()) {
         const auto lead = static_cast<std::uint8_t>(text.front());
+        // ASCII, by far the most common, needs no decoding.
+        if (lead < 0x80) {
+            if (!IsAsciiWhiteSpace(lead)) {
+                break;
+            }
+            text.remove_prefix(1);
+            continue;
+        }
         const std::size_t length = std::min<std::size_t>(lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1,
                                                          text.size());
         if (!IsWhiteSpace(DecodeOne(text.substr(0, length)))) {
@@ -34,6 +45,14 @@ std::string_view TrimWhiteSpace(std::string_view text) {
         text.remove_prefix(length);
     }
     while (!text.empty()) {
+        const auto last = static_cast<std::uint8_t>(text.back());
+        if (last < 0x80) {
+            if (!IsAsciiWhiteSpace(last)) {
+                break;
+            }
+            text.remove_suffix(1);
+            continue;
+        }
         // Back to the start of the last code point: at most three continuation bytes precede it.
         std::size_t begin = text.size() - 1;
         while (begin > 0 && text.size() - begin < 4 && IsContinuationByte(text[begin])) {

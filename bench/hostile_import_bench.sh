@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Imports each hostile file through the real binary (Decrypt from the main menu, in a 120x30
+# pseudo-terminal) and reports, per file, the seconds from the typed path to the message on
+# screen and the process's peak memory (VmHWM). Bounds: at most 15 s and 512 MiB for every file up
+# to the 2 GiB import limit. The files are made in a temporary folder and removed afterwards.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --target tavrolin >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+/usr/bin/python3 - build/tavrolin "$work" <<'PY'
+import fcntl
+import os
+import pty
+import re
+import select
+import struct
+import sys
+import termios
+import time
+import zlib
+
+binary, work = sys.argv[1], sys.argv[2]
+only = os.environ.get("ONLY", "")
+MIB = 1 << 20
+
+
+def png_chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+
+def make_words_line(path):
+    with open(path, "wb") as f:
+        f.write(b"Date: 03/14/2024 09:26:53\nNote: \nMnemonic Seed\n")
+        piece = b"abandon " * (MIB // 8)
+        for _ in range(1024):
+            f.write(piece)
+
+
+def make_lines(path, head, line):
+    with open(path, "wb") as f:
+        f.write(head)
+        piece = line * (MIB // len(line))
+        for _ in range(2000):
+            f.write(piece)
+
+
+def make_sparse(path, head, size):
+    with open(path, "wb") as f:
+        f.write(head)
+        f.truncate(size)
+
+
+def make_png(path):
+    side = 10000
+    row = b"\0" * (1 + side * 8)
+    z = zlib.compressobj(9)
+    data = b"".join(z.compress(row) for _ in range(side)) + z.flush()
+    header = struct.pack(">IIBBBBB", side, side, 16, 6, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", data) + png_chunk(b"IEND", b""))
+
+
+def make_jpeg(path, components):
+    side = struct.pack(">H", 10000)
+    frame = b"\x08" + side + side + bytes([components]) + b"".join(bytes([i + 1, 0x11, 0]) for i in range(components))
+    jpeg = b"\xff\xd8" + b"\xff\xdb\x00\x43\x00" + b"\x01" * 64
+    jpeg += b"\xff\xc2" + struct.pack(">H", 2 + len(frame)) + frame
+    jpeg += b"\xff\xc4\x00\x14\x00\x01" + b"\x00" * 15 + b"\x00"
+    jpeg += b"\xff\xda\x00\x08\x01\x01\x00\x00\x00\x00" + b"\x00" * 900
+    with open(path, "wb") as f:
+        f.write(jpeg)
+
+
+inputs = [
+    ("plaintext, one 1 GiB line of words", "words.txt", make_words_line, "Press any key to return to menu"),
+    ("plaintext, 2000 MiB of word lines", "lines.txt",
+     lambda p: make_lines(p, b"Date: 03/14/2024 09:26:53\nNote: \nMnemonic Seed\n", b"abandon\n"),
+     "Press any key to return to menu"),
+    ("plaintext, 2000 MiB of words, no date", "nodate.txt",
+     lambda p: make_lines(p, b"Note: \nMnemonic Seed\n", b"abandon\n"), "Unsupported File Format"),
+    ("2000 MiB of empty lines", "empty.txt", lambda p: make_lines(p, b"", b"\n"), "Unsupported File Format"),
+    ("2000 MiB of one-letter lines", "letters.txt", lambda p: make_lines(p, b"", b"x\n"), "Unsupported File Format"),
+    ("2047 MiB of zeros (sparse)", "zeros.bin", lambda p: make_sparse(p, b"", 2047 * MIB), "Unsupported File Format"),
+    ("encrypted container, 64 MiB + 1", "big.enc", lambda p: make_sparse(p, b"TVRARG02", 64 * MIB + 1),
+     "Could Not Read File: The encrypted file is too large"),
+    ("PNG 10000x10000 16-bit RGBA", "bomb.png", make_png, "Could Not Read QR Code: The image is 10000 x 10000"),
+    ("progressive JPEG 10000x10000 grey", "grey.jpg", lambda p: make_jpeg(p, 1),
+     "Could Not Read QR Code: Decoding the image needs more than"),
+    ("progressive JPEG 10000x10000 colour", "colour.jpg", lambda p: make_jpeg(p, 3),
+     "Could Not Read QR Code: The image is 10000 x 10000"),
+    ("named pipe", "pipe", lambda p: os.mkfifo(p), "Could Not Read File: Not a regular file"),
+    ("/dev/zero", None, None, "Could Not Read File: Not a regular file"),
+]
+
+ESCAPES = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
+
+
+def peak_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return -1
+
+
+def run(path, expected):
+    pid, fd = pty.fork()
+    if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 120, 0, 0))
+        os.execve(binary, [binary], {"TERM": "xterm-256color", "PATH": "/usr/bin:/bin"})
+    seen = b""
+
+    def wait_for(text, timeout):
+        nonlocal seen
+        end = time.monotonic() + timeout
+        while (left := end - time.monotonic()) > 0:
+            if text.encode() in ESCAPES.sub(b"", seen):
+                return True
+            ready, _, _ = select.select([fd], [], [], min(left, 0.05))
+            if ready:
+                try:
+                    seen += os.read(fd, 1 << 16)
+                except OSError:
+                    return False
+        return text.encode() in ESCAPES.sub(b"", seen)
+
+    wait_for("Select An Option", 10)
+    os.write(fd, b"2")
+    wait_for("Enter The Path", 10)
+    seen = b""
+    os.write(fd, path.encode() + b"\r")
+    start = time.monotonic()
+    found = wait_for(expected, 60)
+    seconds = time.monotonic() - start
+    peak = peak_kib(pid)
+    os.write(fd, b" ")
+    wait_for("Select An Option", 10)
+    os.write(fd, b"5")
+    os.waitpid(pid, 0)
+    os.close(fd)
+    return found, seconds, peak
+
+
+print(f"{'input':40} {'seconds':>8} {'peak MiB':>9}  bounds: 15 s, 512 MiB")
+failed = False
+for name, file_name, make, expected in inputs:
+    if only not in name:
+        continue
+    path = "/dev/zero" if file_name is None else os.path.join(work, file_name)
+    if make:
+        make(path)
+    found, seconds, peak = run(path, expected)
+    ok = found and seconds <= 15 and 0 <= peak <= 512 * 1024
+    failed |= not ok
+    print(f"{name:40} {seconds:8.2f} {peak / 1024:9.1f}  {'ok' if ok else 'OVER' if found else 'no message'}")
+    if file_name:
+        os.remove(path)
+sys.exit(1 if failed else 0)
+PY

@@ -5,9 +5,14 @@
 source "$(dirname "$0")/lib.sh"
 
 # Runs the program under sh, which prints its status. An interactive bash would put its own
-# terminal settings back after a program that a signal killed, and hide a raw terminal.
+# terminal settings back after a program that a signal killed, and hide a raw terminal. The
+# program's error output goes where the sanitizers' reports are looked for, when they are.
 start_program_under_sh() {
-    send "clear; sh -c '\"\$0\"; echo EXIT=\$?' '$BINARY'" Enter
+    local errors=/dev/null
+    if [ -n "${SANITIZER_REPORTS:-}" ]; then
+        errors="$SANITIZER_REPORTS/stderr.$(basename "$0" .sh).$$"
+    fi
+    send "clear; sh -c '\"\$0\" 2>>\"\$1\"; echo EXIT=\$?' '$BINARY' '$errors'" Enter
     wait_for '^Select An Option: ?$'
 }
 

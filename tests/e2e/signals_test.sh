@@ -12,7 +12,8 @@ start_program_under_sh() {
     if [ -n "${SANITIZER_REPORTS:-}" ]; then
         errors="$SANITIZER_REPORTS/stderr.$(basename "$0" .sh).$$"
     fi
-    send "clear; sh -c '\"\$0\" 2>>\"\$1\"; echo EXIT=\$?' '$BINARY' '$errors'" Enter
+    # The subshell's redirection leaves out sh's own line about the signal.
+    send "clear; sh -c '( exec \"\$0\" 2>>\"\$1\" ); echo EXIT=\$?' '$BINARY' '$errors'" Enter
     wait_for '^Select An Option: ?$'
 }
 

@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cfenv>
 #include <csignal>
 #include <cstdlib>
 
@@ -28,6 +30,13 @@ volatile int recursionLimit = -1;
     return Recurse(depth + 1) + frame[0];
 }
 
+// A page that may be neither read nor written. The faults are made without undefined behaviour
+// (no null pointer, no integer division by zero), so that a sanitized build meets them too.
+volatile char* InaccessiblePage() {
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return page == MAP_FAILED ? nullptr : static_cast<volatile char*>(page);
+}
+
 struct FatalCase {
     const char* name;
     int signal;
@@ -39,7 +48,7 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-// Real faults where the processor gives them, so the handler meets them as they happen.
+// Real faults where the processor raises them, so the handler meets them as they happen.
 TEST_P(SignalGuardDeathTest, RestoresThenDiesOfTheSameSignal) {
     const FatalCase& c = GetParam();
     EXPECT_EXIT(
@@ -54,17 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, SignalGuardDeathTest,
     testing::Values(
         FatalCase{"Abort", SIGABRT, [] { std::abort(); }},
-        FatalCase{"NullWrite", SIGSEGV,
-                  [] {
-                      volatile int* volatile target = nullptr;
-                      *target = 1;
-                  }},
+        FatalCase{"WriteToAnInaccessiblePage", SIGSEGV, [] { *InaccessiblePage() = 1; }},
         FatalCase{"StackOverflow", SIGSEGV, [] { std::exit(Recurse(0)); }},
-        FatalCase{"DivisionByZero", SIGFPE,
+        FatalCase{"TrappedDivisionByZero", SIGFPE,
                   [] {
-                      volatile int one = 1;
-                      volatile int zero = 0;
-                      std::exit(one / zero);
+                      feenableexcept(FE_DIVBYZERO);
+                      volatile double zero = 0;
+                      std::exit(static_cast<int>(1.0 / zero));
                   }},
         FatalCase{"IllegalInstruction", SIGILL, [] { __builtin_trap(); }},
         FatalCase{"BusErrorSent", SIGBUS, [] { std::raise(SIGBUS); }}),

@@ -116,6 +116,25 @@ TEST_F(StrengthEntry, StartsWithTheEmptyBarAndEchoesStarsAsTyped) {
     EXPECT_EQ(console_.GetCursorPosition().row, 6);
 }
 
+TEST_F(StrengthEntry, ResizesWhileTypingKeepEveryCharacter) {
+    // Narrower than the prompt itself, then wider than before: what is typed is all kept.
+    Prompt();
+    const std::string password = "qmzrtpvkwlnxjhgb";
+    const int widths[] = {10, 3, 200, 40};
+    for (std::size_t i = 0; i < password.size(); ++i) {
+        const int width = widths[i % 4];
+        console_.QueueResize(width, 10 + static_cast<int>(i));
+        console_.QueueText(password.substr(i, 1));
+    }
+    console_.QueueResize(120, 30);
+    QueueEnter(console_);
+    EXPECT_EQ(Program::ReadPasswordWithStrengthBar(), password);
+    EXPECT_EQ(console_.Row(2), "Enter password: " + std::string(16, '*'));
+    // The requirements were last drawn 40 columns wide: widening shows no older, wider drawing
+    // of them beside it.
+    EXPECT_EQ(console_.Row(4).find("[ ]"), std::string::npos) << console_.Row(4);
+}
+
 TEST_F(StrengthEntry, EmptyBarBeforeTheFirstKey) {
     Prompt();
     EXPECT_THROW(Program::ReadPasswordWithStrengthBar(), TestConsole::ScriptExhausted);

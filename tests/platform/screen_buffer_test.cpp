@@ -185,7 +185,7 @@ TEST(ScreenBuffer, ResizeKeepsTextAndTheCursorInTheWindow) {
     EXPECT_EQ(buffer.WindowHeight(), 3);
 }
 
-TEST(ScreenBuffer, NarrowingHidesColumnsThatWideningShowsAgain) {
+TEST(ScreenBuffer, NarrowingHidesColumnsThatWideningShowsAgainUnlessTheRowWasWritten) {
     // After scrolling, so that the rows kept are the logical ones, not the stored order.
     ScreenBuffer buffer(6, 2, 3);
     buffer.Write(U"gone\nabcde\n12345\n");
@@ -195,7 +195,8 @@ TEST(ScreenBuffer, NarrowingHidesColumnsThatWideningShowsAgain) {
     buffer.Write(U"X");
     buffer.Resize(8, 2);
     EXPECT_EQ(RowText(buffer, 0), "abcde   ");
-    EXPECT_EQ(RowText(buffer, 1), "X2345   ");
+    // A row written while narrow shows no old tail beside the new text.
+    EXPECT_EQ(RowText(buffer, 1), "X23     ");
     // Clearing blanks the hidden columns too.
     buffer.Resize(2, 2);
     buffer.Clear();

@@ -13,7 +13,8 @@ ScreenBuffer::ScreenBuffer(int width, int windowHeight, int height)
       stride_(width_),
       height_(std::max(height, 1)),
       windowHeight_(std::clamp(windowHeight, 1, height_)),
-      cells_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_)) {}
+      cells_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_)),
+      hiddenKept_(static_cast<std::size_t>(height_), 0) {}
 
 void ScreenBuffer::SetCursor(int column, int row) {
     // A column right of the buffer is allowed: the window may have been narrowed between a
@@ -34,6 +35,7 @@ void ScreenBuffer::ResetColors() {
 
 void ScreenBuffer::Clear() {
     std::fill(cells_.begin(), cells_.end(), Cell{U' ', foreground_, background_});
+    std::fill(hiddenKept_.begin(), hiddenKept_.end(), 0);
     firstRow_ = 0;
     cursor_ = {0, 0};
     windowTop_ = 0;
@@ -79,6 +81,14 @@ void ScreenBuffer::Put(char32_t ch) {
     if (cursor_.column >= width_) {
         return;
     }
+    // A row written in a narrowed window no longer holds what its hidden columns showed: they are
+    // blanked, so widening cannot show an old tail beside new text.
+    char& kept = hiddenKept_[Physical(cursor_.row)];
+    if (kept != 0) {
+        const auto row = cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, cursor_.row));
+        std::fill(row + width_, row + stride_, Cell{});
+        kept = 0;
+    }
     cells_[Index(cursor_.column, cursor_.row)] = Cell{ch, foreground_, background_};
     if (++cursor_.column >= width_) {
         NewLine();
@@ -95,6 +105,7 @@ void ScreenBuffer::NewLine() {
     firstRow_ = (firstRow_ + 1) % height_;
     const auto last = cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, height_ - 1));
     std::fill(last, last + stride_, Cell{U' ', foreground_, background_});
+    hiddenKept_[Physical(height_ - 1)] = 0;
 }
 
 void ScreenBuffer::FollowCursor() {
@@ -112,13 +123,18 @@ void ScreenBuffer::Resize(int width, int windowHeight) {
     // every earlier one needs more room.
     if (width > stride_) {
         std::vector<Cell> resized(static_cast<std::size_t>(width) * static_cast<std::size_t>(height_));
+        std::vector<char> kept(hiddenKept_.size());
         for (int row = 0; row < height_; ++row) {
             std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, row)), stride_,
                         resized.begin() + static_cast<std::ptrdiff_t>(row) * width);
+            kept[static_cast<std::size_t>(row)] = hiddenKept_[Physical(row)];
         }
         cells_ = std::move(resized);
+        hiddenKept_ = std::move(kept);
         stride_ = width;
         firstRow_ = 0;
+    } else if (width < width_) {
+        std::fill(hiddenKept_.begin(), hiddenKept_.end(), 1);
     }
     if (width != width_) {
         width_ = width;

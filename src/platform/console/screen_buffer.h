@@ -51,7 +51,8 @@ public:
     // the bell is counted for the terminal, other control characters are dropped.
     void Write(std::u32string_view text);
     // The terminal changed size: the window keeps showing the cursor, and rows keep all their text:
-    // columns right of a narrower width are hidden, not dropped, and show again when it widens.
+    // columns right of a narrower width are hidden, not dropped, and show again when it widens,
+    // unless the row was written meanwhile (its hidden columns are then blank).
     void Resize(int width, int windowHeight);
 
     // Bells written since the last call.
@@ -61,10 +62,9 @@ public:
 
 private:
     // Rows are kept as a ring, so scrolling moves a start index instead of every cell.
+    std::size_t Physical(int row) const { return static_cast<std::size_t>((firstRow_ + row) % height_); }
     std::size_t Index(int column, int row) const {
-        const int physical = (firstRow_ + row) % height_;
-        return static_cast<std::size_t>(physical) * static_cast<std::size_t>(stride_) +
-               static_cast<std::size_t>(column);
+        return Physical(row) * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(column);
     }
     void NewLine();
     void Put(char32_t ch);
@@ -80,6 +80,9 @@ private:
     ConsoleColor foreground_ = ConsoleColor::Default;
     ConsoleColor background_ = ConsoleColor::Default;
     std::vector<Cell> cells_;
+    // By physical row: whether the columns right of the width still hold what the row showed
+    // before the window was narrowed (set by narrowing, cleared by the row's next write).
+    std::vector<char> hiddenKept_;
     int bells_ = 0;
     std::uint64_t version_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "core/program_state.h"
 #include "core/seed_derivation.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void SetUpMnemonic() {
     std::string sentence = kSentence;
     for (std::size_t start = 0; start < sentence.size();) {
         const std::size_t end = std::min(sentence.find(' ', start), sentence.size());
-        Program::mnemonicWords.push_back(sentence.substr(start, end - start));
+        Program::mnemonicWords.emplace_back(sentence.substr(start, end - start));
         start = end + 1;
     }
     Program::bip39Passphrase = kPassphrase;

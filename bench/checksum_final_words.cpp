@@ -7,6 +7,7 @@
 
 #include "core/mnemonic_validation.h"
 #include "core/program_state.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void FinalWords(benchmark::State& state) {
     }
     const auto total = static_cast<std::int32_t>(firstCount + 1);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Program::GetChecksumValidFinalWords(firstWords, total));
+        benchmark::DoNotOptimize(Program::GetChecksumValidFinalWords(TestData::SecureWordsOf(firstWords), total));
     }
 }
 

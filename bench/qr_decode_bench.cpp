@@ -105,11 +105,11 @@ struct BenchImages {
         photo = (folder / "encrypted_24_photo.jpg").string();
         const std::string sentence = LongestSentence();
         const Platform::SecureBytes container =
-            Program::EncryptAES(Platform::SecureBytes::FromText(sentence), "qmzrtpvk7wqmzrtpvk7w");
+            Program::EncryptAES(Platform::BytesOf(sentence), "qmzrtpvk7wqmzrtpvk7w");
         const Platform::SecureBytes image = Program::RenderQrCodePng("TVRQR02:" + Platform::EncodeBase64(container));
         std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
                                                    static_cast<std::streamsize>(image.size()));
-        WritePhotograph(Platform::DecodeImage(image.span(), Program::kMaxQrImagePixels, Program::kMaxQrImageDecodeBytes), photo);
+        WritePhotograph(Platform::DecodeImage(std::span(image), Program::kMaxQrImagePixels, Program::kMaxQrImageDecodeBytes), photo);
     }
 };
 
@@ -120,7 +120,7 @@ const BenchImages& Images() {
 
 void Decode(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
-        const std::optional<std::string> text = Program::DecodeQrImage(path);
+        const std::optional<Platform::SecureString> text = Program::DecodeQrImage(path);
         if (!text || !text->starts_with("TVRQR02:")) {
             state.SkipWithError("the QR code was not read");
             break;

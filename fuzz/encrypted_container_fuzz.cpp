@@ -11,7 +11,7 @@
 #include "core/program_state.h"
 #include "exchange/encrypted_container.h"
 #include "platform/crypto/aes_gcm.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool initialized = (Program::Initialize(), true);
@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Platform::SecureBytes plaintext(parts.ciphertext.size());
     try {
         Platform::AesGcmOpen(key, parts.nonce, Program::encryptedFileMagic, parts.ciphertext, parts.tag,
-                             plaintext.span());
+                             std::span(plaintext));
     } catch (const Program::CryptographicError&) {
-        for (std::uint8_t b : plaintext.span()) {
+        for (std::uint8_t b : std::span(plaintext)) {
             if (b != 0) {
                 std::abort();
             }

@@ -12,7 +12,7 @@
 #include "core/program_state.h"
 #include "core/word_lookup.h"
 #include "exchange/mnemonic_text_parsing.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "platform/text/base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         const std::string again = Platform::EncodeBase64(bytes);
-        if (Platform::DecodeBase64(again).view() != bytes.view()) {
+        if (Platform::AsText(Platform::DecodeBase64(again)) != Platform::AsText(bytes)) {
             std::abort();
         }
     } catch (const Program::FormatError&) {

@@ -7,7 +7,7 @@
 #include "core/program_state.h"
 #include "core/word_lookup.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "ui/colored_write.h"
 #include "ui/console_line.h"
 
@@ -28,7 +28,7 @@ std::optional<std::int32_t> FinalWordIndex(int group) {
     if (mnemonicWords.size() != static_cast<std::size_t>(wordCount)) {
         return std::nullopt;
     }
-    const std::string& word = mnemonicWords[static_cast<std::size_t>(group)];
+    const Platform::SecureString& word = mnemonicWords[static_cast<std::size_t>(group)];
     if (word.empty()) {
         return std::nullopt;
     }

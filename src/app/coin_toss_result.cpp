@@ -23,7 +23,7 @@ void StoreMnemonicFromBits(std::span<const std::int32_t> bits) {
     mnemonicWords = BuildMnemonicFromEntropyBits(bits);
     capturedCount = wordCount;
     capturedNumbers.clear();
-    for (const std::string& word : mnemonicWords) {
+    for (const Platform::SecureString& word : mnemonicWords) {
         capturedNumbers.push_back(FindWordIndex(word).value() + 1);
     }
 }
@@ -36,7 +36,7 @@ void DrawMnemonicResult(std::int32_t controlsRow, int wordsPerRow) {
     const int wordsRow = controlsRow + 2;
     for (int i = 0; i < wordCount; ++i) {
         console.SetCursorPosition((i % wordsPerRow) * kWordGridCellWidth, wordsRow + i / wordsPerRow);
-        std::string cell = FormatWordGridCell(i + 1, mnemonicWords[static_cast<std::size_t>(i)]);
+        Platform::SecureString cell = FormatWordGridCell(i + 1, mnemonicWords[static_cast<std::size_t>(i)]);
         // On screen the cell goes without its four trailing spaces.
         cell.resize(cell.size() - 4);
         if (i == wordCount - 1) {

@@ -52,7 +52,7 @@ void BlitRowClipped(std::int32_t row, std::optional<std::string_view> text, std:
     if (row < 0 || row >= console.WindowHeight() || width <= 0) {
         return;
     }
-    const std::u32string characters = Platform::DecodeUtf8(text.value_or(std::string_view()));
+    const Platform::SecureU32String characters = Platform::DecodeUtf8(text.value_or(std::string_view()));
     const auto length = static_cast<std::int32_t>(characters.size());
     std::int32_t skip = 0;
     if (x < 0) {
@@ -60,7 +60,7 @@ void BlitRowClipped(std::int32_t row, std::optional<std::string_view> text, std:
         x = 0;
     }
     const std::int32_t visible = std::min(std::max(width - x, 0), std::max(length - skip, 0));
-    std::u32string line(static_cast<std::size_t>(x), U' ');
+    Platform::SecureU32String line(static_cast<std::size_t>(x), U' ');
     if (visible > 0) {
         line.append(characters, static_cast<std::size_t>(skip), static_cast<std::size_t>(visible));
     }

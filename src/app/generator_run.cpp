@@ -6,7 +6,6 @@
 #include "app/length_menu.h"
 #include "core/program_state.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
 #include "ui/title_block.h"
 #include "ui/window_size.h"
 
@@ -26,7 +25,7 @@ std::optional<std::int32_t> BeginGenerator(std::string_view title, const WindowN
     const std::optional<std::int32_t> length = PromptMnemonicLength();
     if (length) {
         wordCount = *length;
-        Platform::SecureWipe(bip39Passphrase);
+        bip39Passphrase.clear();
     }
     return length;
 }

@@ -4,8 +4,10 @@
 #include "app/main_menu.h"
 #include "core/program_state.h"
 #include "platform/console/terminal_console.h"
+#include "platform/crypto/core_dumps.h"
 
 int main() {
+    Platform::ForbidCoreDumps();
     try {
         Program::Initialize();
         Platform::TerminalConsole terminal;

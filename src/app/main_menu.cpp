@@ -5,6 +5,7 @@
 #include "app/generation_menus.h"
 #include "app/mnemonic_verification.h"
 #include "app/settings_screen.h"
+#include "core/program_state.h"
 #include "exchange/import_menu.h"
 #include "platform/console/console.h"
 #include "ui/menu_keys.h"
@@ -31,6 +32,8 @@ void ShowMenu() {
         const int key = console.ReadKey().key;
         if (IsMenuChoice(key, 1)) {
             StartGenerator();
+            // Back at the main menu nothing can show or export the mnemonic any more.
+            WipeCurrentMnemonic();
         } else if (IsMenuChoice(key, 2)) {
             ShowImportMenu();
         } else if (IsMenuChoice(key, 3)) {

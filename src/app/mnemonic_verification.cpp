@@ -7,10 +7,9 @@
 
 #include "app/length_menu.h"
 #include "app/mnemonic_word_entry.h"
-#include "app/wipe_on_exit.h"
 #include "core/mnemonic_validation.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "ui/colored_write.h"
 #include "ui/menu_keys.h"
 #include "ui/title_block.h"
@@ -46,9 +45,9 @@ std::string FormatWordNumber(std::size_t number) {
     return text;
 }
 
-// Fills enteredWords (its capacity reserved for the whole length) one word per row, asking again
-// on the next row after an invalid input. False when Escape ended the entry.
-bool ReadMnemonicWords(std::int32_t length, std::vector<std::string>& enteredWords) {
+// Fills enteredWords one word per row, asking again on the next row after an invalid input. False
+// when Escape ended the entry.
+bool ReadMnemonicWords(std::int32_t length, Platform::SecureWords& enteredWords) {
     Platform::Console& console = Platform::CurrentConsole();
     DrawTitleBlock(kTitle);
     console.WriteLine("Enter a " + std::to_string(length) + "-word BIP-39 mnemonic.");
@@ -59,20 +58,19 @@ bool ReadMnemonicWords(std::int32_t length, std::vector<std::string>& enteredWor
     while (enteredWords.size() < wordCount) {
         console.Write(FormatWordNumber(enteredWords.size() + 1));
         bool escapePressed = false;
-        std::optional<std::string> word =
+        std::optional<Platform::SecureString> word =
             ReadMnemonicWordWithCompletion(enteredWords, length, enteredWords.size() == wordCount - 1, escapePressed);
         if (escapePressed) {
             return false;
         }
         if (word) {
-            enteredWords.push_back(*word);
-            Platform::SecureWipe(*word);
+            enteredWords.push_back(std::move(*word));
         }
     }
     return true;
 }
 
-void ShowVerificationResult(const std::vector<std::string>& enteredWords) {
+void ShowVerificationResult(const Platform::SecureWords& enteredWords) {
     Platform::Console& console = Platform::CurrentConsole();
     console.WriteLine();
     if (ValidateMnemonicChecksum(enteredWords)) {
@@ -92,9 +90,7 @@ void VerifyMnemonicSeed() {
         if (!length) {
             return;
         }
-        std::vector<std::string> enteredWords;
-        enteredWords.reserve(static_cast<std::size_t>(*length));
-        const WipeOnExit wipeEnteredWords(enteredWords);
+        Platform::SecureWords enteredWords;
         if (!ReadMnemonicWords(*length, enteredWords)) {
             return;
         }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/wipe_on_exit.h"
 #include "core/mnemonic_validation.h"
 #include "core/program_state.h"
 #include "core/word_lookup.h"
@@ -18,8 +17,10 @@ namespace {
 namespace Key = Platform::Key;
 
 // The first of the words, in their order, that begins with the prefix.
-std::optional<std::string_view> FirstWordWithPrefix(std::span<const std::string> words, std::string_view prefix) {
-    const auto found = std::ranges::find_if(words, [prefix](const std::string& word) { return word.starts_with(prefix); });
+// Serves the public list and the secret candidate list alike.
+template <typename Words>
+std::optional<std::string_view> FirstWordWithPrefix(const Words& words, std::string_view prefix) {
+    const auto found = std::ranges::find_if(words, [prefix](const auto& word) { return word.starts_with(prefix); });
     if (found == words.end()) {
         return std::nullopt;
     }
@@ -29,7 +30,7 @@ std::optional<std::string_view> FirstWordWithPrefix(std::span<const std::string>
 // The last word offers the first checksum-valid candidate even before a letter is typed; other
 // words offer nothing until the first letter.
 std::optional<std::string_view> SuggestWord(std::string_view typedText, bool lastWord,
-                                            std::span<const std::string> finalWordCandidates) {
+                                            std::span<const Platform::SecureString> finalWordCandidates) {
     if (lastWord) {
         return FirstWordWithPrefix(finalWordCandidates, typedText);
     }
@@ -41,11 +42,11 @@ std::optional<std::string_view> SuggestWord(std::string_view typedText, bool las
 
 // The lower-case letter that a key typed; none for keys that type no letter (arrows, digits,
 // punctuation).
-std::optional<std::string> TypedLetter(char32_t keyChar) {
+std::optional<Platform::SecureString> TypedLetter(char32_t keyChar) {
     if (keyChar == 0 || !Platform::IsLetter(keyChar)) {
         return std::nullopt;
     }
-    std::string letter;
+    Platform::SecureString letter;
     Platform::AppendUtf8(letter, Platform::ToLowerInvariant(keyChar));
     return letter;
 }
@@ -58,16 +59,15 @@ void DrawAcceptedWord(std::int32_t entryRow, std::int32_t entryColumn, std::stri
 
 }  // namespace
 
-std::optional<std::string> ReadMnemonicWordWithCompletion(std::span<const std::string> enteredWords,
+std::optional<Platform::SecureString> ReadMnemonicWordWithCompletion(std::span<const Platform::SecureString> enteredWords,
                                                           std::int32_t mnemonicLength, bool lastWord,
                                                           bool& escapePressed) {
     Platform::Console& console = Platform::CurrentConsole();
     escapePressed = false;
     const Platform::CursorPosition entry = console.GetCursorPosition();
-    std::string typedText;
-    const WipeOnExit wipeTypedText(typedText);
-    const std::vector<std::string> finalWordCandidates =
-        lastWord ? GetChecksumValidFinalWords(enteredWords, mnemonicLength) : std::vector<std::string>{};
+    Platform::SecureString typedText;
+    const Platform::SecureWords finalWordCandidates =
+        lastWord ? GetChecksumValidFinalWords(enteredWords, mnemonicLength) : Platform::SecureWords{};
 
     for (;;) {
         const std::optional<std::string_view> suggestion = SuggestWord(typedText, lastWord, finalWordCandidates);
@@ -90,17 +90,17 @@ std::optional<std::string> ReadMnemonicWordWithCompletion(std::span<const std::s
                 break;
             }
             DrawAcceptedWord(entry.row, entry.column, *suggestion);
-            return std::string(*suggestion);
+            return Platform::SecureString(*suggestion);
         }
         if (key.key == Key::Spacebar || key.key == Key::Enter) {
             if (!FindWordIndex(typedText)) {
                 break;
             }
             DrawAcceptedWord(entry.row, entry.column, typedText);
-            return std::string(typedText);
+            return typedText;
         }
         // The candidates limit only the suggestion: any list word may be typed, also as the last.
-        const std::optional<std::string> letter = TypedLetter(key.keyChar);
+        const std::optional<Platform::SecureString> letter = TypedLetter(key.keyChar);
         if (!letter || !FirstWordWithPrefix(bip39Words, typedText + *letter)) {
             break;
         }

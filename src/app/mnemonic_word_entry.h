@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/crypto/secure_containers.h"
+
 namespace Program {
 
 // Reads one word of a mnemonic at the cursor, completing the typed letters inline in dark grey.
@@ -16,7 +18,7 @@ namespace Program {
 // Returns the word (a list word, lower case) and ends the line. Returns none after Escape, which
 // sets escapePressed and ends the line, or after an invalid key, which replaces the entry by a red
 // message on the same line and ends it.
-std::optional<std::string> ReadMnemonicWordWithCompletion(std::span<const std::string> enteredWords,
+std::optional<Platform::SecureString> ReadMnemonicWordWithCompletion(std::span<const Platform::SecureString> enteredWords,
                                                           std::int32_t mnemonicLength, bool lastWord,
                                                           bool& escapePressed);
 

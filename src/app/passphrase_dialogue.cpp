@@ -6,22 +6,10 @@
 #include "core/program_state.h"
 #include "exchange/password_entry.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "ui/colored_write.h"
 
 namespace Program {
-
-namespace {
-
-// The masked entry's text moves into a wiped buffer at once.
-Platform::SecureBytes ReadSecret() {
-    std::string typed = ReadPassword();
-    Platform::SecureBytes secret = Platform::SecureBytes::FromText(typed);
-    Platform::SecureWipe(typed);
-    return secret;
-}
-
-}  // namespace
 
 void AddBip39Passphrase() {
     Platform::Console& console = Platform::CurrentConsole();
@@ -29,14 +17,12 @@ void AddBip39Passphrase() {
     console.WriteLine();
     console.WriteLine("Enter an empty passphrase to clear the current passphrase.");
     console.Write("Passphrase: ");
-    const Platform::SecureBytes passphrase = ReadSecret();
+    const Platform::SecureString passphrase = ReadPassword();
     console.Write("Confirm Passphrase: ");
-    const Platform::SecureBytes confirmation = ReadSecret();
+    const Platform::SecureString confirmation = ReadPassword();
 
-    if (passphrase.view() == confirmation.view()) {
-        // The old passphrase is wiped before its storage can be reused or released.
-        Platform::SecureWipe(bip39Passphrase);
-        bip39Passphrase = passphrase.view();
+    if (passphrase == confirmation) {
+        bip39Passphrase = passphrase;
         WriteLineColored(bip39Passphrase.empty() ? "\nPassphrase Cleared." : "\nPassphrase Added.",
                          Platform::ConsoleColor::Green);
     } else {

@@ -9,7 +9,7 @@
 #include "core/seed_derivation.h"
 #include "core/seed_hex.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "ui/colored_write.h"
 
 namespace Program {
@@ -44,24 +44,22 @@ void WritePassphraseStatus() {
 void ShowBip39Seed() {
     const Platform::SecureBytes seed = DeriveBip39Seed();
     const Platform::SecureBytes hex = FormatSeedHex(seed);
-    ShowSecretScreen("BIP-39 Seed", hex.view());
+    ShowSecretScreen("BIP-39 Seed", Platform::AsText(hex));
 }
 
 void ShowBip32RootKey() {
     Platform::Console& console = Platform::CurrentConsole();
     const Platform::SecureBytes seed = DeriveBip39Seed();
-    Platform::SecureBytes rootKey;
+    Platform::SecureString rootKey;
     try {
-        std::string text = DeriveBip32MasterExtendedPrivateKey(seed);
-        rootKey = Platform::SecureBytes::FromText(text);
-        Platform::SecureWipe(text);
+        rootKey = DeriveBip32MasterExtendedPrivateKey(seed);
     } catch (const CryptographicError& error) {
         WriteLineColored(error.what(), Platform::ConsoleColor::Red);
         console.WriteLine("Press Any Key To Go Back...");
         console.ReadKey();
         return;
     }
-    ShowSecretScreen("BIP-32 Root Key", rootKey.view());
+    ShowSecretScreen("BIP-32 Root Key", rootKey);
 }
 
 }  // namespace Program

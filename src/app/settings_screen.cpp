@@ -6,7 +6,7 @@
 #include "app/help_texts.h"
 #include "core/program_state.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "ui/colored_write.h"
 #include "ui/fitted_layout.h"
 #include "ui/title_block.h"
@@ -93,7 +93,7 @@ void Select(SettingsSelection& selection) {
             } else {
                 advancedWalletOptionsEnabled = !advancedWalletOptionsEnabled;
                 if (!advancedWalletOptionsEnabled) {
-                    Platform::SecureWipe(bip39Passphrase);
+                    bip39Passphrase.clear();
                 }
             }
             break;

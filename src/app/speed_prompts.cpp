@@ -63,7 +63,7 @@ bool PromptBoundedSpeed(std::string_view prompt, std::int32_t maximum, std::stri
     for (;;) {
         ClearBufferRow(row);
         console.Write(prompt);
-        if (const std::optional<std::string> line = console.ReadLine()) {
+        if (const std::optional<Platform::SecureString> line = console.ReadLine()) {
             const std::optional<std::int32_t> value = ParseInvariantInt32(*line);
             if (value && *value >= 1 && *value <= maximum) {
                 speed = *value;

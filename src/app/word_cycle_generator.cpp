@@ -84,7 +84,7 @@ bool LayoutIsStale(const WordCycleSession& session) {
 
 void StartEmptyCapture() {
     capturedCount = 0;
-    mnemonicWords.assign(static_cast<std::size_t>(wordCount), std::string());
+    mnemonicWords.assign(static_cast<std::size_t>(wordCount), Platform::SecureString());
     capturedNumbers.clear();
     capturedNumbers.reserve(static_cast<std::size_t>(wordCount));
 }
@@ -119,7 +119,7 @@ void Capture(const WordCycleSession& session) {
         const std::int32_t number = currentNumber;
         const std::string& word = bip39Words[static_cast<std::size_t>((number - 1) % 2048)];
         capturedNumbers.push_back(number);
-        mnemonicWords[static_cast<std::size_t>(capturedCount.load())] = word;
+        mnemonicWords[static_cast<std::size_t>(capturedCount.load())] = Platform::SecureString(word);
         DrawWord(kGridTop, capturedCount, false, session.cellsPerRow);
         capturedCount += 1;
     }
@@ -195,12 +195,12 @@ bool Finish(WordCycleSession& session, WorkerThread& worker) {
     WriteStatus(session.statusRow, kCalculating, ConsoleColor::Yellow);
     CurrentGeneratorServices().wait(milliseconds(800));
 
-    const std::vector<std::string> firstWords(mnemonicWords.begin(), mnemonicWords.end() - 1);
+    const Platform::SecureWords firstWords(mnemonicWords.begin(), mnemonicWords.end() - 1);
     std::optional<std::span<const std::int32_t>> tailBits;
     if (tail) {
         tailBits = *tail;
     }
-    const std::string last = CalculateLastWord(firstWords, wordCount, tailBits);
+    const Platform::SecureString last = CalculateLastWord(firstWords, wordCount, tailBits);
     mnemonicWords.back() = last;
     capturedNumbers.push_back(FindWordIndex(last).value() + 1);
 

@@ -84,7 +84,7 @@ void DrawEmptyGrid(std::int32_t top, int cellsPerRow) {
 void DrawWord(std::int32_t top, std::int32_t index, bool highlight, int cellsPerRow) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
-    const std::string cell = FormatWordGridCell(index + 1, mnemonicWords[static_cast<std::size_t>(index)]);
+    const Platform::SecureString cell = FormatWordGridCell(index + 1, mnemonicWords[static_cast<std::size_t>(index)]);
     const int column = (index % cellsPerRow) * kWordGridCellWidth;
     // In a window narrowed since the layout was made the cell would wrap onto the next row; the
     // screen is laid out again for the new width, and the word stays captured meanwhile.

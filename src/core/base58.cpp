@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "platform/crypto/sha256.h"
 
 namespace Program {
@@ -15,23 +15,23 @@ constexpr std::size_t kChecksumSize = 4;
 
 }  // namespace
 
-std::string Base58CheckEncode(std::span<const std::uint8_t> payload) {
+Platform::SecureString Base58CheckEncode(std::span<const std::uint8_t> payload) {
     Platform::SecureBytes firstHash(Platform::kSha256Size);
     Platform::SecureBytes secondHash(Platform::kSha256Size);
-    Platform::Sha256(payload, firstHash.span().first<Platform::kSha256Size>());
-    Platform::Sha256(firstHash, secondHash.span().first<Platform::kSha256Size>());
+    Platform::Sha256(payload, std::span(firstHash).first<Platform::kSha256Size>());
+    Platform::Sha256(firstHash, std::span(secondHash).first<Platform::kSha256Size>());
     Platform::SecureBytes buffer(payload.size() + kChecksumSize);
     std::copy(payload.begin(), payload.end(), buffer.data());
     std::copy_n(secondHash.data(), kChecksumSize, buffer.data() + payload.size());
     return Base58Encode(buffer);
 }
 
-std::string Base58Encode(std::span<const std::uint8_t> data) {
+Platform::SecureString Base58Encode(std::span<const std::uint8_t> data) {
     const auto zeros = static_cast<std::size_t>(
         std::find_if(data.begin(), data.end(), [](std::uint8_t b) { return b != 0; }) - data.begin());
-    Platform::SecureBytes work(data);
-    std::string text;
-    // log(256) / log(58) < 1.38: reserved once, so no copy of the text is left behind by growth.
+    Platform::SecureBytes work = Platform::BytesOf(data);
+    Platform::SecureString text;
+    // log(256) / log(58) < 1.38: reserved once.
     text.reserve(data.size() * 138 / 100 + 1);
     std::size_t start = zeros;
     while (start < work.size()) {

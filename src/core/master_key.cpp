@@ -7,7 +7,7 @@
 #include "core/base58.h"
 #include "platform/errors.h"
 #include "platform/crypto/hmac_sha512.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 
 namespace Program {
 
@@ -29,22 +29,22 @@ constexpr std::size_t kSerializedSize = 78;
 
 }  // namespace
 
-std::string DeriveBip32MasterExtendedPrivateKey(std::span<const std::uint8_t> seed) {
+Platform::SecureString DeriveBip32MasterExtendedPrivateKey(std::span<const std::uint8_t> seed) {
     constexpr std::string_view kHmacKey = "Bitcoin seed";
     // I, I_L and I_R are wiped by their owners on every way out, the error below included.
     Platform::SecureBytes hmac(Platform::kHmacSha512Size);
-    Platform::HmacSha512(std::span(reinterpret_cast<const std::uint8_t*>(kHmacKey.data()), kHmacKey.size()),
-                         seed, hmac.span().first<Platform::kHmacSha512Size>());
-    const Platform::SecureBytes privateKey(hmac.span().first(kKeySize));
-    const Platform::SecureBytes chainCode(hmac.span().subspan(kKeySize));
-    if (!IsValidSecp256k1PrivateKey(privateKey.span())) {
+    Platform::HmacSha512(Platform::AsBytes(kHmacKey),
+                         seed, std::span(hmac).first<Platform::kHmacSha512Size>());
+    const Platform::SecureBytes privateKey = Platform::BytesOf(std::span(hmac).first(kKeySize));
+    const Platform::SecureBytes chainCode = Platform::BytesOf(std::span(hmac).subspan(kKeySize));
+    if (!IsValidSecp256k1PrivateKey(std::span(privateKey))) {
         throw CryptographicError("BIP-32 master key derivation produced an invalid secp256k1 private key.");
     }
 
     Platform::SecureBytes serialized(kSerializedSize);
     std::copy(kMainnetPrivateVersion.begin(), kMainnetPrivateVersion.end(), serialized.data());
-    std::copy(chainCode.span().begin(), chainCode.span().end(), serialized.data() + kChainCodeOffset);
-    std::copy(privateKey.span().begin(), privateKey.span().end(), serialized.data() + kPrivateKeyOffset);
+    std::copy(std::span(chainCode).begin(), std::span(chainCode).end(), serialized.data() + kChainCodeOffset);
+    std::copy(std::span(privateKey).begin(), std::span(privateKey).end(), serialized.data() + kPrivateKeyOffset);
     return Base58CheckEncode(serialized);
 }
 

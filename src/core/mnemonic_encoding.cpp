@@ -8,11 +8,11 @@
 #include "core/program_state.h"
 #include "core/word_lookup.h"
 #include "platform/crypto/random.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 
 namespace Program {
 
-std::vector<std::string> BuildMnemonicFromEntropyBits(std::span<const std::int32_t> entropyBits) {
+Platform::SecureWords BuildMnemonicFromEntropyBits(std::span<const std::int32_t> entropyBits) {
     const std::size_t count = entropyBits.size();
     if (count != 128 && count != 192 && count != 256) {
         throw ArgumentError("Entropy must contain 128, 192, or 256 bits.");
@@ -21,19 +21,19 @@ std::vector<std::string> BuildMnemonicFromEntropyBits(std::span<const std::int32
     const MnemonicSize size = SizeOfMnemonic(words);
     Platform::SecureBytes bits(BitBufferSize(size.entropyBits));
     for (std::size_t i = 0; i < count; ++i) {
-        WriteBits(bits.span(), i, entropyBits[i] != 0 ? 1 : 0, 1);
+        WriteBits(std::span(bits), i, entropyBits[i] != 0 ? 1 : 0, 1);
     }
-    WriteChecksumByte(bits.span(), size.entropyBits);
+    WriteChecksumByte(std::span(bits), size.entropyBits);
 
-    std::vector<std::string> result;
+    Platform::SecureWords result;
     result.reserve(static_cast<std::size_t>(words));
     for (int w = 0; w < words; ++w) {
-        result.push_back(bip39Words[ReadBits(bits, static_cast<std::size_t>(w) * kBitsPerWord, kBitsPerWord)]);
+        result.emplace_back(bip39Words[ReadBits(bits, static_cast<std::size_t>(w) * kBitsPerWord, kBitsPerWord)]);
     }
     return result;
 }
 
-std::string CalculateLastWord(std::span<const std::string> firstWords, std::int32_t totalWords,
+Platform::SecureString CalculateLastWord(std::span<const Platform::SecureString> firstWords, std::int32_t totalWords,
                               std::optional<std::span<const std::int32_t>> manualTailBits) {
     if (!IsStandardMnemonicWordCount(totalWords)) {
         throw ArgumentError("Total words must be 12, 18, or 24.");
@@ -45,10 +45,10 @@ std::string CalculateLastWord(std::span<const std::string> firstWords, std::int3
     for (std::size_t i = 0; i < firstWords.size(); ++i) {
         const std::optional<std::int32_t> index = FindWordIndex(firstWords[i]);
         if (!index) {
-            throw InvalidOperationError("Word not in BIP39 list: " + firstWords[i]);
+            throw InvalidOperationError("Word not in BIP39 list: " + std::string(firstWords[i]));
         }
         if (i < given) {
-            WriteBits(bits.span(), i * kBitsPerWord, static_cast<std::uint32_t>(*index), kBitsPerWord);
+            WriteBits(std::span(bits), i * kBitsPerWord, static_cast<std::uint32_t>(*index), kBitsPerWord);
         }
     }
     if (firstWords.size() < given) {
@@ -66,15 +66,15 @@ std::string CalculateLastWord(std::span<const std::string> firstWords, std::int3
                                 " bits (0 or 1).");
         }
         for (std::size_t i = 0; i < tail.size(); ++i) {
-            WriteBits(bits.span(), static_cast<std::size_t>(givenBits) + i, static_cast<std::uint32_t>(tail[i]), 1);
+            WriteBits(std::span(bits), static_cast<std::size_t>(givenBits) + i, static_cast<std::uint32_t>(tail[i]), 1);
         }
     } else {
         // Drawn only now that every check has passed.
         const std::int32_t random = Platform::RandomInt32(0, std::int32_t{1} << tailBits);
-        WriteBits(bits.span(), static_cast<std::size_t>(givenBits), static_cast<std::uint32_t>(random), tailBits);
+        WriteBits(std::span(bits), static_cast<std::size_t>(givenBits), static_cast<std::uint32_t>(random), tailBits);
     }
-    WriteChecksumByte(bits.span(), size.entropyBits);
-    return bip39Words[ReadBits(bits, static_cast<std::size_t>(givenBits), kBitsPerWord)];
+    WriteChecksumByte(std::span(bits), size.entropyBits);
+    return Platform::SecureString(bip39Words[ReadBits(bits, static_cast<std::size_t>(givenBits), kBitsPerWord)]);
 }
 
 }  // namespace Program

@@ -3,14 +3,14 @@
 #include "core/mnemonic_bits.h"
 #include "core/program_state.h"
 #include "core/word_lookup.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 
 namespace Program {
 
 namespace {
 
 // Writes the words' 11-bit indices one after the other; false at the first word not in the list.
-bool WriteWordIndices(std::span<const std::string> words, std::span<std::uint8_t> bits) {
+bool WriteWordIndices(std::span<const Platform::SecureString> words, std::span<std::uint8_t> bits) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::optional<std::int32_t> index = FindWordIndex(words[i]);
         if (!index) {
@@ -25,18 +25,18 @@ bool WriteWordIndices(std::span<const std::string> words, std::span<std::uint8_t
 
 bool IsStandardMnemonicWordCount(std::int32_t count) { return count == 12 || count == 18 || count == 24; }
 
-bool ValidateMnemonicChecksum(std::span<const std::string> words) {
+bool ValidateMnemonicChecksum(std::span<const Platform::SecureString> words) {
     if (words.size() > 24 || !IsStandardMnemonicWordCount(static_cast<std::int32_t>(words.size()))) {
         return false;
     }
     const MnemonicSize size = SizeOfMnemonic(static_cast<int>(words.size()));
     Platform::SecureBytes bits(BitBufferSize(size.entropyBits));
-    return WriteWordIndices(words, bits.span()) && ChecksumMatches(bits, size.entropyBits, size.checksumBits);
+    return WriteWordIndices(words, std::span(bits)) && ChecksumMatches(bits, size.entropyBits, size.checksumBits);
 }
 
-std::vector<std::string> GetChecksumValidFinalWords(std::optional<std::span<const std::string>> firstWords,
+Platform::SecureWords GetChecksumValidFinalWords(std::optional<std::span<const Platform::SecureString>> firstWords,
                                                     std::int32_t totalWords) {
-    std::vector<std::string> result;
+    Platform::SecureWords result;
     // Without a standard length or with a first word outside the list, no last word can pass.
     if (!firstWords || !IsStandardMnemonicWordCount(totalWords) ||
         firstWords->size() != static_cast<std::size_t>(totalWords - 1)) {
@@ -46,14 +46,14 @@ std::vector<std::string> GetChecksumValidFinalWords(std::optional<std::span<cons
     // first words are looked up once instead of 2048 times.
     const MnemonicSize size = SizeOfMnemonic(totalWords);
     Platform::SecureBytes bits(BitBufferSize(size.entropyBits));
-    if (!WriteWordIndices(*firstWords, bits.span())) {
+    if (!WriteWordIndices(*firstWords, std::span(bits))) {
         return result;
     }
     const std::size_t lastOffset = firstWords->size() * kBitsPerWord;
     for (std::size_t index = 0; index < bip39Words.size(); ++index) {
-        WriteBits(bits.span(), lastOffset, static_cast<std::uint32_t>(index), kBitsPerWord);
+        WriteBits(std::span(bits), lastOffset, static_cast<std::uint32_t>(index), kBitsPerWord);
         if (ChecksumMatches(bits, size.entropyBits, size.checksumBits)) {
-            result.push_back(bip39Words[index]);
+            result.emplace_back(bip39Words[index]);
         }
     }
     return result;

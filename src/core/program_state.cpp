@@ -7,9 +7,7 @@ namespace Program {
 void Initialize() {
     bip39Words = GetBip39Words();
     wordCount = 24;
-    mnemonicWords.assign(static_cast<std::size_t>(wordCount), std::string());
-    capturedNumbers.clear();
-    capturedNumbers.reserve(static_cast<std::size_t>(wordCount));
+    WipeCurrentMnemonic();
     capturedCount = 0;
     cycleRunning = true;
     cycleSpeed = 2048;
@@ -20,6 +18,12 @@ void Initialize() {
     wordCycleManualEntropyEnabled = false;
     allowUnencryptedExports = false;
     advancedWalletOptionsEnabled = false;
+}
+
+void WipeCurrentMnemonic() {
+    mnemonicWords.assign(static_cast<std::size_t>(wordCount), Platform::SecureString());
+    capturedNumbers.clear();
+    capturedNumbers.reserve(static_cast<std::size_t>(wordCount));
     bip39Passphrase.clear();
 }
 

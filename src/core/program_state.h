@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/crypto/secure_containers.h"
+
 // The program-wide state that more than one screen needs. Every run starts from the values that
 // Initialize sets; nothing is persisted.
 namespace Program {
@@ -30,12 +32,12 @@ inline bool advancedWalletOptionsEnabled = false;
 // The BIP-39 English word list; word number n (1..2048) is entry n - 1.
 inline std::vector<std::string> bip39Words;
 // The words of the current mnemonic; an empty string is an entry not yet filled.
-inline std::vector<std::string> mnemonicWords;
+inline Platform::SecureWords mnemonicWords;
 // The 1-based word numbers behind the current mnemonic's words.
-inline std::vector<std::int32_t> capturedNumbers;
+inline Platform::SecureNumbers capturedNumbers;
 // Held around every positioned console write that may meet a worker thread's output.
 inline std::recursive_mutex consoleLock;
-inline std::string bip39Passphrase;
+inline Platform::SecureString bip39Passphrase;
 // Magic at the start of every encrypted container, the ASCII bytes "TVRARG02"; fixed for ever, since
 // every saved container starts with it.
 inline constexpr std::array<std::uint8_t, 8> encryptedFileMagic{'T', 'V', 'R', 'A', 'R', 'G', '0', '2'};
@@ -43,5 +45,9 @@ inline constexpr std::array<std::uint8_t, 8> encryptedFileMagic{'T', 'V', 'R', '
 // Sets every field to its initial value. Runs once at start, before the main menu; tests call it
 // again to start from a fresh state.
 void Initialize();
+
+// Wipes the current mnemonic, its word numbers and the passphrase, and leaves `wordCount` empty
+// entries. Once the main menu is back, nothing can show or export them any more.
+void WipeCurrentMnemonic();
 
 }  // namespace Program

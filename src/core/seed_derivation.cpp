@@ -17,40 +17,22 @@ constexpr std::size_t kSeedSize = 64;
 constexpr std::uint32_t kSeedIterations = 2048;
 
 bool IsBlank(std::string_view text) {
-    const std::u32string codePoints = Platform::DecodeUtf8(text);
+    const Platform::SecureU32String codePoints = Platform::DecodeUtf8(text);
     return std::all_of(codePoints.begin(), codePoints.end(), Platform::IsWhiteSpace);
 }
 
-std::span<const std::uint8_t> AsBytes(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-// The sentence and the passphrase pass through plain strings on the way to PBKDF2; each is wiped
-// when the derivation leaves, also by an error.
-class WipeOnExit {
-public:
-    explicit WipeOnExit(std::string& text) : text_(text) {}
-    WipeOnExit(const WipeOnExit&) = delete;
-    WipeOnExit& operator=(const WipeOnExit&) = delete;
-    ~WipeOnExit() { Platform::SecureWipe(text_); }
-
-private:
-    std::string& text_;
-};
-
 }  // namespace
 
-std::string GetMnemonicSentence() {
-    // Sized first so the sentence is never reallocated, which would leave a copy behind.
+Platform::SecureString GetMnemonicSentence() {
     std::size_t length = 0;
-    for (const std::string& word : mnemonicWords) {
+    for (const Platform::SecureString& word : mnemonicWords) {
         if (!IsBlank(word)) {
             length += (length == 0 ? 0 : 1) + word.size();
         }
     }
-    std::string sentence;
+    Platform::SecureString sentence;
     sentence.reserve(length);
-    for (const std::string& word : mnemonicWords) {
+    for (const Platform::SecureString& word : mnemonicWords) {
         if (!IsBlank(word)) {
             if (!sentence.empty()) {
                 sentence += ' ';
@@ -62,23 +44,19 @@ std::string GetMnemonicSentence() {
 }
 
 Platform::SecureBytes DeriveBip39Seed() {
-    std::string sentence = GetMnemonicSentence();
-    WipeOnExit wipeSentence(sentence);
-    std::string salt;
-    WipeOnExit wipeSalt(salt);
+    const Platform::SecureString sentence = GetMnemonicSentence();
+    Platform::SecureString salt;
     constexpr std::string_view kSaltPrefix = "mnemonic";
     salt.reserve(kSaltPrefix.size() + bip39Passphrase.size());
     salt.append(kSaltPrefix).append(bip39Passphrase);
 
     // BIP-39 hashes the NFKD form, so a passphrase typed with composed accents gives the same seed
     // as one typed with combining marks.
-    std::string password = Platform::NormalizeNfkd(sentence);
-    WipeOnExit wipePassword(password);
-    std::string normalizedSalt = Platform::NormalizeNfkd(salt);
-    WipeOnExit wipeNormalizedSalt(normalizedSalt);
+    const Platform::SecureString password = Platform::NormalizeNfkd(sentence);
+    const Platform::SecureString normalizedSalt = Platform::NormalizeNfkd(salt);
 
     Platform::SecureBytes seed(kSeedSize);
-    Platform::Pbkdf2HmacSha512(AsBytes(password), AsBytes(normalizedSalt), kSeedIterations, seed.span());
+    Platform::Pbkdf2HmacSha512(Platform::AsBytes(password), Platform::AsBytes(normalizedSalt), kSeedIterations, std::span(seed));
     return seed;
 }
 

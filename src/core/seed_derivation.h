@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 
 namespace Program {
 
 // The entries of `mnemonicWords` that are neither empty nor white space only, in order, joined by
 // single spaces; empty when there is none.
-std::string GetMnemonicSentence();
+Platform::SecureString GetMnemonicSentence();
 
 // The 64-byte BIP-39 seed of the current sentence and `bip39Passphrase`: PBKDF2-HMAC-SHA512 over
 // the NFKD UTF-8 of the sentence, salted with the NFKD UTF-8 of "mnemonic" + passphrase, 2048

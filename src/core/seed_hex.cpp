@@ -9,7 +9,7 @@ Platform::SecureBytes FormatSeedHex(std::span<const std::uint8_t> seed) {
     Platform::SecureBytes hex;
     for (const std::uint8_t byte : seed) {
         const char pair[2] = {kDigits[byte >> 4], kDigits[byte & 0x0f]};
-        hex.Append(std::string_view(pair, 2));
+        Platform::Append(hex, std::string_view(pair, 2));
     }
     return hex;
 }

@@ -35,15 +35,15 @@ Platform::SecureBytes DeriveArgon2idKey(std::string_view password, std::span<con
         throw ArgumentError("The salt must be 16 bytes long.");
     }
     // The text is already UTF-8; this copy is the buffer the derivation reads, wiped on every path.
-    const Platform::SecureBytes passwordBytes = Platform::SecureBytes::FromText(password);
+    const Platform::SecureBytes passwordBytes = Platform::BytesOf(password);
     Platform::SecureBytes key(kKeySize);
-    Platform::Argon2idHash(passwordBytes, salt16, kArgon2Passes, kArgon2MemoryKiB, kArgon2Lanes, key.span());
+    Platform::Argon2idHash(passwordBytes, salt16, kArgon2Passes, kArgon2MemoryKiB, kArgon2Lanes, std::span(key));
     return key;
 }
 
 Platform::SecureBytes EncryptAES(std::span<const std::uint8_t> plaintext, std::string_view password) {
     Platform::SecureBytes container(kContainerHeaderSize + plaintext.size());
-    const std::span<std::uint8_t> bytes = container.span();
+    const std::span<std::uint8_t> bytes = std::span(container);
     std::copy(encryptedFileMagic.begin(), encryptedFileMagic.end(), bytes.begin());
     const auto salt = bytes.subspan(kSaltOffset, kContainerSaltSize);
     const auto nonce = bytes.subspan(kNonceOffset, kContainerNonceSize);
@@ -72,7 +72,7 @@ Platform::SecureBytes DecryptArgon2AesGcm(std::span<const std::uint8_t> data, st
     Platform::SecureBytes plaintext(parts.ciphertext.size());
     const Platform::SecureBytes key = DeriveArgon2idKey(password, parts.salt);
     // On failure the cipher zeroes the plaintext, and both buffers are wiped as the error leaves.
-    Platform::AesGcmOpen(key, parts.nonce, encryptedFileMagic, parts.ciphertext, parts.tag, plaintext.span());
+    Platform::AesGcmOpen(key, parts.nonce, encryptedFileMagic, parts.ciphertext, parts.tag, std::span(plaintext));
     return plaintext;
 }
 

@@ -13,7 +13,7 @@
 #include "exchange/new_password_entry.h"
 #include "exchange/plaintext_export_warning.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "platform/text/unicode.h"
 #include "ui/colored_write.h"
 #include "ui/menu_keys.h"
@@ -52,11 +52,11 @@ ExportMode AskExportMode() {
 }
 
 // The name without the white space around it; nothing when it is blank.
-std::optional<std::string> TrimmedName(const std::optional<std::string>& line) {
+std::optional<std::string> TrimmedName(const std::optional<Platform::SecureString>& line) {
     if (!line) {
         return std::nullopt;
     }
-    const std::u32string characters = Platform::DecodeUtf8(*line);
+    const Platform::SecureU32String characters = Platform::DecodeUtf8(*line);
     std::size_t first = 0;
     std::size_t end = characters.size();
     while (first < end && Platform::IsWhiteSpace(characters[first])) {
@@ -68,7 +68,7 @@ std::optional<std::string> TrimmedName(const std::optional<std::string>& line) {
     if (first == end) {
         return std::nullopt;
     }
-    return Platform::EncodeUtf8(std::u32string_view(characters).substr(first, end - first));
+    return std::string(Platform::EncodeUtf8(std::u32string_view(characters).substr(first, end - first)));
 }
 
 enum class ExistingFileChoice { Overwrite, Append, Cancel };
@@ -106,7 +106,7 @@ ExistingFileChoice ResolveExistingFile(std::string& path, bool encrypted) {
         }
         // A new name is taken as typed: no trimming, and an empty one names the bare extension.
         console.Write("\nEnter New Filename: ");
-        path = console.ReadLine().value_or("") + extension;
+        path = std::string(console.ReadLine().value_or(Platform::SecureString())) + extension;
     }
     return ExistingFileChoice::Overwrite;
 }
@@ -139,7 +139,7 @@ void ExportMnemonicPrompt() {
         encrypted = mode == ExportMode::Encrypted;
     }
 
-    Platform::SecureBytes password;
+    Platform::SecureString password;
     if (encrypted) {
         password = ReadConfirmedNewPassword("\nEnter password: ");
     }
@@ -150,7 +150,7 @@ void ExportMnemonicPrompt() {
         return;
     }
     console.Write("\nEnter A Note For This Mnemonic Seed (Optional): ");
-    const std::string note = console.ReadLine().value_or("");
+    const Platform::SecureString note = console.ReadLine().value_or(Platform::SecureString());
     std::string path = *name + (encrypted ? ".enc" : ".txt");
 
     const ExistingFileChoice choice = ResolveExistingFile(path, encrypted);
@@ -162,7 +162,7 @@ void ExportMnemonicPrompt() {
         if (choice == ExistingFileChoice::Append) {
             WriteMnemonic(ExportTarget::AppendedToPlaintextFile(path), note, content);
         } else if (encrypted) {
-            WriteMnemonic(ExportTarget::EncryptedFile(path, password.view()), note, content);
+            WriteMnemonic(ExportTarget::EncryptedFile(path, password), note, content);
         } else {
             WriteMnemonic(ExportTarget::PlaintextFile(path), note, content);
         }

@@ -9,7 +9,7 @@
 #include "core/seed_hex.h"
 #include "exchange/encrypted_container.h"
 #include "exchange/export_file.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "ui/word_grid.h"
 
 namespace Program {
@@ -33,26 +33,26 @@ std::string FormatExportDate(std::chrono::system_clock::time_point now) {
 }
 
 void AppendLine(Platform::SecureBytes& text, std::string_view line) {
-    text.Append(line);
-    text.Append(kLineEnd);
+    Platform::Append(text, line);
+    Platform::Append(text, kLineEnd);
 }
 
 void AppendSection(Platform::SecureBytes& text, std::string_view heading, std::string_view value) {
     AppendLine(text, heading);
-    text.Append(kLineEnd);
+    Platform::Append(text, kLineEnd);
     AppendLine(text, value);
-    text.Append(kLineEnd);
+    Platform::Append(text, kLineEnd);
 }
 
 void AppendWordRows(Platform::SecureBytes& text) {
     for (int i = 0; i < wordCount; ++i) {
-        text.Append(FormatWordGridCell(i + 1, mnemonicWords[static_cast<std::size_t>(i)]));
+        Platform::Append(text, FormatWordGridCell(i + 1, mnemonicWords[static_cast<std::size_t>(i)]));
         if ((i + 1) % kWordGridColumns == 0) {
-            text.Append(kLineEnd);
+            Platform::Append(text, kLineEnd);
         }
     }
     if (wordCount % kWordGridColumns != 0) {
-        text.Append(kLineEnd);
+        Platform::Append(text, kLineEnd);
     }
 }
 
@@ -60,14 +60,14 @@ Platform::SecureBytes BuildExportText(std::string_view note, const ExportContent
                                       std::chrono::system_clock::time_point now) {
     Platform::SecureBytes text;
     AppendLine(text, "Date: " + FormatExportDate(now));
-    text.Append("Note: ");
+    Platform::Append(text, "Note: ");
     AppendLine(text, note);
-    text.Append(kLineEnd);
+    Platform::Append(text, kLineEnd);
     if (content.includeMnemonic) {
         AppendLine(text, "Mnemonic Seed");
-        text.Append(kLineEnd);
+        Platform::Append(text, kLineEnd);
         AppendWordRows(text);
-        text.Append(kLineEnd);
+        Platform::Append(text, kLineEnd);
     }
     if (content.includePassphrase && !bip39Passphrase.empty()) {
         AppendSection(text, "Passphrase", bip39Passphrase);
@@ -77,12 +77,10 @@ Platform::SecureBytes BuildExportText(std::string_view note, const ExportContent
         // is written.
         const Platform::SecureBytes seed = DeriveBip39Seed();
         if (content.includeBip39Seed) {
-            AppendSection(text, "BIP39 Seed", FormatSeedHex(seed).view());
+            AppendSection(text, "BIP39 Seed", Platform::AsText(FormatSeedHex(seed)));
         }
         if (content.includeRootKey) {
-            std::string rootKey = DeriveBip32MasterExtendedPrivateKey(seed);
-            AppendSection(text, "BIP32 Root Key", rootKey);
-            Platform::SecureWipe(rootKey);
+            AppendSection(text, "BIP32 Root Key", DeriveBip32MasterExtendedPrivateKey(seed));
         }
     }
     return text;
@@ -98,12 +96,12 @@ void WriteMnemonic(const ExportTarget& target, std::string_view note, const Expo
             // The marker, the separator and the text go in one append, so that a failure leaves
             // none of them behind.
             Platform::SecureBytes block;
-            block.Append(kNewExportMarker);
-            block.Append(kLineEnd);
-            block.Append(std::string(kSeparatorLength, '='));
-            block.Append(kLineEnd);
-            block.Append(text);
-            block.Append(kLineEnd);
+            Platform::Append(block, kNewExportMarker);
+            Platform::Append(block, kLineEnd);
+            Platform::Append(block, std::string(kSeparatorLength, '='));
+            Platform::Append(block, kLineEnd);
+            Platform::Append(block, text);
+            Platform::Append(block, kLineEnd);
             AppendToExportFile(target.path, block);
             return;
         }

@@ -27,15 +27,15 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-std::string DecodeExportText(std::span<const std::uint8_t> bytes) {
+Platform::SecureString DecodeExportText(std::span<const std::uint8_t> bytes) {
     // Decoded in slices so that a large file needs no code-point copy of its whole length.
     constexpr std::size_t kSlice = 1 << 16;
     const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // Plain ASCII, the usual export, decodes to itself.
     if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte < 0x80; })) {
-        return std::string(all);
+        return Platform::SecureString(all);
     }
-    std::string text;
+    Platform::SecureString text;
     text.reserve(bytes.size());
     std::size_t start = 0;
     while (start < bytes.size()) {

@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/crypto/secure_containers.h"
+
 // Reading an export text back: its decoding, its lines and the kinds of line that the import
 // recognises. The checksum test and the display share these so that both read a file alike.
 namespace Program {
 
 // The bytes as UTF-8 text; every ill-formed sequence becomes U+FFFD, so decoding never fails. A
 // byte-order mark is kept as the first character.
-std::string DecodeExportText(std::span<const std::uint8_t> bytes);
+Platform::SecureString DecodeExportText(std::span<const std::uint8_t> bytes);
 
 // The lines of a text, one after the other, split at every "\r\n" and every "\n" (a lone "\r"
 // does not split). Empty lines are kept, and a text ending in a line break ends with an empty

@@ -9,7 +9,7 @@
 #include "core/mnemonic_validation.h"
 #include "core/word_lookup.h"
 #include "exchange/export_text_lines.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "platform/text/unicode.h"
 #include "platform/text/white_space.h"
 
@@ -140,7 +140,7 @@ bool ValidateExportedMnemonicChecksums(std::string_view text) {
                     if (IsWordNumberToken(*token)) {
                         continue;
                     }
-                    std::string word = Platform::ToLowerInvariant(*token);
+                    Platform::SecureString word = Platform::ToLowerInvariant(*token);
                     if (!FindWordIndex(word)) {
                         return false;
                     }

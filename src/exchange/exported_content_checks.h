@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/crypto/secure_containers.h"
+
 // The tests that a saved export's text must pass before it is shown.
 namespace Program {
 
@@ -48,7 +50,7 @@ bool ValidateExportedMnemonicChecksums(std::string_view text);
 
 // The mnemonic section being read by ValidateExportedMnemonicChecksums.
 struct MnemonicSectionState {
-    std::vector<std::string> sectionWords;  // lower-cased
+    Platform::SecureWords sectionWords;  // lower-cased
     bool inMnemonicSection = false;
 };
 

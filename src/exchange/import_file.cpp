@@ -41,8 +41,8 @@ ImportFile::ImportFile(const std::string& path) {
         }
         // A shorter file is all head.
         Platform::SecureBytes head(kImportHeadSize);
-        const std::size_t filled = Fill(head.span());
-        head_ = filled == head.size() ? std::move(head) : Platform::SecureBytes(head.span().first(filled));
+        const std::size_t filled = Fill(std::span(head));
+        head_ = filled == head.size() ? std::move(head) : Platform::BytesOf(std::span(head).first(filled));
     } catch (...) {
         ::close(fd_);
         throw;
@@ -98,20 +98,20 @@ Platform::SecureBytes ImportFile::ReadRest(std::uint64_t maxSize, std::string_vi
     // Read into a buffer of the reported size, then on to the end, since files such as those of
     // /proc report no size.
     Platform::SecureBytes content(static_cast<std::size_t>(std::max<std::uint64_t>(reportedSize_, head_.size())));
-    const std::size_t filled = Fill(content.span());
+    const std::size_t filled = Fill(std::span(content));
     if (filled < content.size()) {
-        content = Platform::SecureBytes(content.span().first(filled));
+        content = Platform::BytesOf(std::span(content).first(filled));
     }
     Platform::SecureBytes chunk(65536);
     for (;;) {
-        const std::size_t count = ReadSome(chunk.span());
+        const std::size_t count = ReadSome(std::span(chunk));
         if (count == 0) {
             break;
         }
         if (content.size() + count > maxSize) {
             throw IoError(std::string(tooLargeMessage));
         }
-        content.Append(chunk.span().first(count));
+        Platform::Append(content, std::span(chunk).first(count));
     }
     return content;
 }

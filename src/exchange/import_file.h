@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 
 namespace Program {
 
@@ -32,7 +32,7 @@ public:
     ImportFile& operator=(const ImportFile&) = delete;
 
     // The first kImportHeadSize bytes, or the whole file when it is shorter.
-    std::span<const std::uint8_t> Head() const { return head_.span(); }
+    std::span<const std::uint8_t> Head() const { return std::span(head_); }
 
     // The whole content, head included, wiped when its owner lets it go. Raises IoError with
     // tooLargeMessage when the content is more than maxSize bytes (checked on the size the

@@ -42,7 +42,7 @@ std::optional<ImportLinePiece> ImportFileLines::Next() {
         std::memmove(buffer_.data(), buffer_.data() + begin_, pending.size());
         end_ = pending.size();
         begin_ = 0;
-        const std::size_t count = file_.ReadSome(buffer_.span().subspan(end_));
+        const std::size_t count = file_.ReadSome(std::span(buffer_).subspan(end_));
         if (count == 0) {
             endOfFile_ = true;
         } else if (onRead_) {

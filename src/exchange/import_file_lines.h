@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "exchange/import_file.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 
 namespace Program {
 

@@ -124,7 +124,7 @@ void DrawWordGrid(int& y, const std::vector<std::uint16_t>& wordIndexes, int cel
             console.SetForegroundColor(ConsoleColor::Green);
         }
         // The number is the word's place in the grid, not the number the file gave it.
-        std::string cell = FormatWordGridCell(static_cast<int>(l + 1), bip39Words[wordIndexes[l]]);
+        Platform::SecureString cell = FormatWordGridCell(static_cast<int>(l + 1), bip39Words[wordIndexes[l]]);
         cell.resize(cell.size() - kGridCellPadding);
         console.Write(cell);
         console.ResetColor();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exchange/export_text_lines.h"
+#include "platform/crypto/secure_containers.h"
 
 // How the imported content display reads an export text back, block by block. More lenient than
 // the checksum test: words outside the list are left out, and every token ending in '.' is taken

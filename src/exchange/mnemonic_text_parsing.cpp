@@ -5,28 +5,16 @@
 
 #include "core/mnemonic_validation.h"
 #include "core/word_lookup.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "platform/text/unicode.h"
 
 namespace Program {
 
-namespace {
-
-// The decoded text may be a decrypted mnemonic: its code points are wiped once split.
-struct WipedCodePoints {
-    std::u32string text;
-    ~WipedCodePoints() {
-        Platform::SecureWipe({reinterpret_cast<std::uint8_t*>(text.data()), text.size() * sizeof(char32_t)});
-    }
-};
-
-}  // namespace
-
-std::optional<std::vector<std::string>> TryParseAndValidateMnemonic(std::optional<std::string_view> text) {
-    const WipedCodePoints codePoints{Platform::DecodeUtf8(text.value_or(std::string_view()))};
-    std::vector<std::string> words;
-    std::string word;
-    for (const char32_t c : codePoints.text) {
+std::optional<Platform::SecureWords> TryParseAndValidateMnemonic(std::optional<std::string_view> text) {
+    const Platform::SecureU32String codePoints = Platform::DecodeUtf8(text.value_or(std::string_view()));
+    Platform::SecureWords words;
+    Platform::SecureString word;
+    for (const char32_t c : codePoints) {
         if (!Platform::IsWhiteSpace(c)) {
             Platform::AppendUtf8(word, Platform::ToLowerInvariant(c));
         } else if (!word.empty()) {
@@ -40,7 +28,7 @@ std::optional<std::vector<std::string>> TryParseAndValidateMnemonic(std::optiona
     if (!IsStandardMnemonicWordCount(static_cast<std::int32_t>(words.size()))) {
         return std::nullopt;
     }
-    for (const std::string& candidate : words) {
+    for (const Platform::SecureString& candidate : words) {
         if (!FindWordIndex(candidate)) {
             return std::nullopt;
         }

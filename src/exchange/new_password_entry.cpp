@@ -6,20 +6,14 @@
 
 namespace Program {
 
-Platform::SecureBytes TakeSecretText(std::string text) {
-    Platform::SecureBytes secret = Platform::SecureBytes::FromText(text);
-    Platform::SecureWipe(text);
-    return secret;
-}
-
-Platform::SecureBytes ReadConfirmedNewPassword(std::string_view prompt) {
+Platform::SecureString ReadConfirmedNewPassword(std::string_view prompt) {
     Platform::Console& console = Platform::CurrentConsole();
     for (;;) {
         console.Write(prompt);
-        Platform::SecureBytes password = TakeSecretText(ReadPasswordWithStrengthBar());
+        Platform::SecureString password = ReadPasswordWithStrengthBar();
         console.Write("Confirm password: ");
-        const Platform::SecureBytes confirmation = TakeSecretText(ReadPassword());
-        if (password.view() == confirmation.view()) {
+        const Platform::SecureString confirmation = ReadPassword();
+        if (password == confirmation) {
             return password;
         }
         WriteLineColored("Passwords Do Not Match. Please Try Again.", Platform::ConsoleColor::Red);

@@ -6,7 +6,7 @@
 #include "exchange/password_rules.h"
 #include "exchange/password_strength_bar.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "platform/text/unicode.h"
 #include "ui/colored_write.h"
 #include "ui/console_line.h"
@@ -15,35 +15,31 @@ namespace Program {
 
 namespace {
 
-// The text typed so far, as UTF-8 in a buffer that is wiped whenever it is replaced or released.
+// The text typed so far, as UTF-8.
 class TypedPassword {
 public:
-    void Append(char32_t character) {
-        std::string utf8;
-        Platform::AppendUtf8(utf8, character);
-        bytes_.Append(utf8);
-        Platform::SecureWipe(utf8);
-    }
+    void Append(char32_t character) { Platform::AppendUtf8(text_, character); }
 
     // Takes back the last character; false when there is none.
     bool RemoveLast() {
-        if (bytes_.empty()) {
+        if (text_.empty()) {
             return false;
         }
-        std::size_t end = bytes_.size() - 1;
-        while (end > 0 && (bytes_[end] & 0xC0) == 0x80) {
+        std::size_t end = text_.size() - 1;
+        while (end > 0 && (static_cast<std::uint8_t>(text_[end]) & 0xC0) == 0x80) {
             --end;
         }
-        bytes_ = Platform::SecureBytes(bytes_.span().first(end));
+        text_.resize(end);
         return true;
     }
 
-    std::string_view View() const { return bytes_.view(); }
+    std::string_view View() const { return text_; }
+    Platform::SecureString Take() { return std::move(text_); }
     // In UTF-16 code units, as the screens count typed characters.
     int Length() const { return static_cast<int>(Platform::Utf16Length(View())); }
 
 private:
-    Platform::SecureBytes bytes_;
+    Platform::SecureString text_;
 };
 
 // Characters 0..31 and 127..159; keys that type nothing (arrows, function keys) report 0.
@@ -78,14 +74,14 @@ void PlaceCursorAfterText(const EntryRows& rows, const TypedPassword& text) {
 
 }  // namespace
 
-std::string ReadPassword() {
+Platform::SecureString ReadPassword() {
     Platform::Console& console = Platform::CurrentConsole();
     TypedPassword text;
     for (;;) {
         const Platform::KeyInfo key = console.ReadKey();
         if (key.key == Platform::Key::Enter) {
             console.WriteLine();
-            return std::string(text.View());
+            return text.Take();
         }
         if (key.key == Platform::Key::Backspace) {
             if (text.RemoveLast()) {
@@ -98,7 +94,7 @@ std::string ReadPassword() {
     }
 }
 
-std::string ReadPasswordWithStrengthBar() {
+Platform::SecureString ReadPasswordWithStrengthBar() {
     Platform::Console& console = Platform::CurrentConsole();
     const Platform::CursorPosition start = console.GetCursorPosition();
     const int lastRow = console.BufferHeight() - 1;
@@ -113,7 +109,7 @@ std::string ReadPasswordWithStrengthBar() {
         if (key.key == Platform::Key::Enter) {
             if (PasswordMeetsRequirements(text.View())) {
                 console.SetCursorPosition(0, std::min(rows.messageRow + 1, console.BufferHeight() - 1));
-                return std::string(text.View());
+                return text.Take();
             }
             ClearBufferRow(rows.messageRow);
             WriteColored("Password must be at least 16 characters and reach Fair strength before continuing.",

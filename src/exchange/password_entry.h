@@ -2,18 +2,20 @@
 
 #include <string>
 
+#include "platform/crypto/secure_containers.h"
+
 namespace Program {
 
 // Masked entry at the cursor: each typed character is echoed as '*', Backspace takes back the
 // last one with "\b \b", Enter ends the line and returns the text (possibly empty). Control keys
-// (Escape, Tab, arrows) are ignored. The caller wipes the returned text after use.
-std::string ReadPassword();
+// (Escape, Tab, arrows) are ignored.
+Platform::SecureString ReadPassword();
 
 // Entry of a new password at the cursor, with a live strength bar on the next row, the
 // requirements on the row after it and a rejection message on the third (all three clamped to
 // the buffer's last row). Enter is refused, with a red message, until PasswordMeetsRequirements
 // holds, so the result is never empty. Returns with the cursor at column 0 below the message row;
-// the rows drawn stay on screen. The caller wipes the returned text after use.
-std::string ReadPasswordWithStrengthBar();
+// the rows drawn stay on screen.
+Platform::SecureString ReadPasswordWithStrengthBar();
 
 }  // namespace Program

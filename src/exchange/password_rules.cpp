@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "platform/text/unicode.h"
 
 namespace Program {
@@ -21,15 +21,7 @@ constexpr std::array<std::u32string_view, 15> kWeakWords = {
 constexpr std::array<std::u32string_view, 9> kRuns = {U"012345", U"123456", U"234567", U"345678", U"456789",
                                                       U"abcdef", U"qwerty", U"asdfgh", U"zxcvbn"};
 
-template <typename Char>
-void WipeText(std::basic_string<Char>& text) noexcept {
-    text.resize(text.capacity());
-    Platform::SecureWipe(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()),
-                                                 text.size() * sizeof(Char)));
-    text.clear();
-}
-
-// The copies of a password that judging it needs, wiped when the judgement is done.
+// The copies of a password that judging it needs.
 class JudgedText {
 public:
     explicit JudgedText(std::string_view text) : codePoints_(Platform::DecodeUtf8(text)) {
@@ -45,41 +37,34 @@ public:
             }
         }
     }
-    ~JudgedText() {
-        WipeText(codePoints_);
-        WipeText(lower_);
-        WipeText(units_);
-    }
     JudgedText(const JudgedText&) = delete;
     JudgedText& operator=(const JudgedText&) = delete;
 
     // Characters as typed, as lower-cased (invariant, one to one) and as UTF-16 code units.
-    const std::u32string& CodePoints() const { return codePoints_; }
-    const std::u32string& Lower() const { return lower_; }
-    const std::u16string& Units() const { return units_; }
+    const Platform::SecureU32String& CodePoints() const { return codePoints_; }
+    const Platform::SecureU32String& Lower() const { return lower_; }
+    const Platform::BasicSecureString<char16_t>& Units() const { return units_; }
     std::size_t Length() const { return units_.size(); }
 
     std::size_t DistinctCount() const {
-        std::u16string sorted = units_;
+        Platform::BasicSecureString<char16_t> sorted = units_;
         std::sort(sorted.begin(), sorted.end());
-        const auto count = static_cast<std::size_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
-        WipeText(sorted);
-        return count;
+        return static_cast<std::size_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
     }
 
 private:
-    std::u32string codePoints_;
-    std::u32string lower_;
-    std::u16string units_;
+    Platform::SecureU32String codePoints_;
+    Platform::SecureU32String lower_;
+    Platform::BasicSecureString<char16_t> units_;
 };
 
-bool ContainsAny(const std::u32string& text, std::span<const std::u32string_view> needles) {
+bool ContainsAny(std::u32string_view text, std::span<const std::u32string_view> needles) {
     return std::any_of(needles.begin(), needles.end(),
-                       [&](std::u32string_view needle) { return text.find(needle) != std::u32string::npos; });
+                       [&](std::u32string_view needle) { return text.find(needle) != std::u32string_view::npos; });
 }
 
 // The repeat pattern "(.)\1{3,}": a character and three more copies of it, compared as typed.
-bool HasFourEqualInARow(const std::u32string& text) {
+bool HasFourEqualInARow(std::u32string_view text) {
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         run = (i > 0 && text[i] == text[i - 1]) ? run + 1 : 1;
@@ -90,7 +75,7 @@ bool HasFourEqualInARow(const std::u32string& text) {
     return false;
 }
 
-bool IsOneBlockRepeated(const std::u16string& units) {
+bool IsOneBlockRepeated(std::u16string_view units) {
     const std::size_t length = units.size();
     for (std::size_t k = 1; k <= std::min<std::size_t>(8, length / 2); ++k) {
         if (length % k != 0) {

@@ -15,7 +15,7 @@
 #include "exchange/qr_payload.h"
 #include "platform/errors.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "platform/text/base64.h"
 #include "platform/text/white_space.h"
 #include "ui/colored_write.h"
@@ -32,7 +32,7 @@ using Platform::ConsoleColor;
 std::optional<std::string> ReadQrImagePath() {
     Platform::Console& console = Platform::CurrentConsole();
     console.Write("Enter Filename (Without Extension): ");
-    const std::optional<std::string> line = console.ReadLine();
+    const std::optional<Platform::SecureString> line = console.ReadLine();
     if (!line || Platform::IsBlank(*line)) {
         return std::nullopt;
     }
@@ -106,7 +106,7 @@ void ExportEncryptedMnemonicQrCode() {
     WriteLineColored("You Must Decrypt It With A Compatible Version Of This Application And The Password.",
                      ConsoleColor::Yellow);
     console.WriteLine();
-    const Platform::SecureBytes password = ReadConfirmedNewPassword("Enter password: ");
+    const Platform::SecureString password = ReadConfirmedNewPassword("Enter password: ");
     const std::optional<std::string> path = ReadQrImagePath();
     if (!path) {
         return;
@@ -114,11 +114,11 @@ void ExportEncryptedMnemonicQrCode() {
     // Every buffer below holds the mnemonic or its sealed form; each is wiped when it goes out of
     // scope, on success and on failure alike.
     RunReportingFailure("\nCould Not Export Encrypted QR Code: ", [&] {
-        const Platform::SecureBytes plaintext = TakeSecretText(GetMnemonicSentence());
-        const Platform::SecureBytes container = EncryptAES(plaintext, password.view());
-        Platform::SecureBytes payload = Platform::SecureBytes::FromText(kEncryptedQrPrefix);
-        payload.Append(TakeSecretText(Platform::EncodeBase64(container)).view());
-        const Platform::SecureBytes png = RenderQrCodePng(payload.view());
+        const Platform::SecureString plaintext = GetMnemonicSentence();
+        const Platform::SecureBytes container = EncryptAES(Platform::AsBytes(plaintext), password);
+        Platform::SecureString payload(kEncryptedQrPrefix);
+        payload += Platform::EncodeBase64(container);
+        const Platform::SecureBytes png = RenderQrCodePng(payload);
         WriteExportFile(*path, png);
         WriteLineColored("\nEncrypted Mnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
     });
@@ -135,8 +135,7 @@ void ExportUnencryptedMnemonicQrCode() {
         return;
     }
     RunReportingFailure("\nCould Not Export QR Code: ", [&] {
-        const Platform::SecureBytes sentence = TakeSecretText(GetMnemonicSentence());
-        const Platform::SecureBytes png = RenderQrCodePng(sentence.view());
+        const Platform::SecureBytes png = RenderQrCodePng(GetMnemonicSentence());
         WriteExportFile(*path, png);
         WriteLineColored("\nMnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
     });

@@ -11,7 +11,7 @@
 #include "exchange/qr_image_decoding.h"
 #include "exchange/qr_payload.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "platform/text/base64.h"
 #include "platform/text/white_space.h"
 #include "ui/colored_write.h"
@@ -37,12 +37,12 @@ void ReportAndWait(std::string_view message) {
     WaitToReturnToMenu();
 }
 
-// Masked entry until the text is not empty; the text moves into a wiped buffer at once.
-Platform::SecureBytes ReadDecryptionPassword() {
+// Masked entry until the text is not empty.
+Platform::SecureString ReadDecryptionPassword() {
     Platform::Console& console = Platform::CurrentConsole();
     for (;;) {
         console.Write("Enter password: ");
-        Platform::SecureBytes password = TakeSecretText(ReadPassword());
+        Platform::SecureString password = ReadPassword();
         if (!password.empty()) {
             return password;
         }
@@ -88,7 +88,7 @@ void ImportQrCode(ImportFile& file) {
         ImportEncryptedQrPayload(std::string_view(*text).substr(kEncryptedQrPrefix.size()));
         return;
     }
-    if (const std::optional<std::vector<std::string>> words = TryParseAndValidateMnemonic(*text)) {
+    if (const std::optional<Platform::SecureWords> words = TryParseAndValidateMnemonic(*text)) {
         DisplayImportedQrMnemonic(*words);
         return;
     }
@@ -110,11 +110,11 @@ void ImportEncryptedQrPayload(std::string_view base64) {
         return;
     }
     do {
-        const Platform::SecureBytes password = ReadDecryptionPassword();
+        const Platform::SecureString password = ReadDecryptionPassword();
         try {
             // A container that opens but holds no valid mnemonic is reported like a wrong password.
-            const Platform::SecureBytes plaintext = DecryptArgon2AesGcm(container, password.view());
-            const std::optional<std::vector<std::string>> words = TryParseAndValidateMnemonic(plaintext.view());
+            const Platform::SecureBytes plaintext = DecryptArgon2AesGcm(container, password);
+            const std::optional<Platform::SecureWords> words = TryParseAndValidateMnemonic(Platform::AsText(plaintext));
             if (!words) {
                 throw CryptographicError("The decrypted content is not a valid mnemonic.");
             }
@@ -125,7 +125,7 @@ void ImportEncryptedQrPayload(std::string_view base64) {
     } while (AskToTryAgain());
 }
 
-void DisplayImportedQrMnemonic(std::span<const std::string> words) {
+void DisplayImportedQrMnemonic(std::span<const Platform::SecureString> words) {
     Platform::Console& console = Platform::CurrentConsole();
     console.Clear();
     WriteLineColored("Mnemonic Seed", ConsoleColor::Cyan);
@@ -136,7 +136,7 @@ void DisplayImportedQrMnemonic(std::span<const std::string> words) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const int index = static_cast<int>(i);
         console.SetCursorPosition((index % perRow) * kWordGridCellWidth, top + index / perRow);
-        const std::string cell = FormatWordGridCell(index + 1, words[i]);
+        const Platform::SecureString cell = FormatWordGridCell(index + 1, words[i]);
         if (i + 1 == words.size()) {
             WriteColored(cell, ConsoleColor::Green);
         } else {

@@ -21,6 +21,6 @@ void ImportEncryptedQrPayload(std::string_view base64);
 
 // Clears the screen and shows the words under a cyan "Mnemonic Seed" heading as the word grid,
 // the last word green, then waits for a key.
-void DisplayImportedQrMnemonic(std::span<const std::string> words);
+void DisplayImportedQrMnemonic(std::span<const Platform::SecureString> words);
 
 }  // namespace Program

@@ -16,7 +16,7 @@ Platform::SecureBytes RenderQrCodePng(std::string_view payload) {
 
     // Start all white (bits set), then clear the pixels of the dark modules.
     Platform::SecureBytes rows(rowBytes * side);
-    for (std::uint8_t& byte : rows.span()) {
+    for (std::uint8_t& byte : std::span(rows)) {
         byte = 0xff;
     }
     for (int moduleRow = 0; moduleRow < symbol.size; ++moduleRow) {

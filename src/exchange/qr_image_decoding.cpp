@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "platform/image/image_loader.h"
 #include "platform/image/luminance.h"
 #include "platform/image/qr_reader.h"
@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kImageFileTooLarge =
     "The image file is too large: images of more than 64 MiB are not opened.";
 
-std::optional<std::string> ReadQrCodeFromImage(Platform::RgbaImage image) {
+std::optional<Platform::SecureString> ReadQrCodeFromImage(Platform::RgbaImage image) {
     const std::vector<std::uint8_t> luminance = Platform::ComputeLuminance(image);
     // The colour pixels take four times the luminance's memory: let them go before the search.
     image.pixels.reset();
@@ -23,7 +23,7 @@ std::optional<std::string> ReadQrCodeFromImage(Platform::RgbaImage image) {
 
 }  // namespace
 
-std::optional<std::string> DecodeQrImage(ImportFile& file) {
+std::optional<Platform::SecureString> DecodeQrImage(ImportFile& file) {
     Platform::RgbaImage image;
     {
         // The file's bytes are let go once they are decoded.
@@ -33,12 +33,12 @@ std::optional<std::string> DecodeQrImage(ImportFile& file) {
     return ReadQrCodeFromImage(std::move(image));
 }
 
-std::optional<std::string> DecodeQrImage(const std::string& path) {
+std::optional<Platform::SecureString> DecodeQrImage(const std::string& path) {
     ImportFile file(path);
     return DecodeQrImage(file);
 }
 
-std::optional<std::string> DecodeQrImageData(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
+std::optional<Platform::SecureString> DecodeQrImageData(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
                                              std::uint64_t maxDecodeBytes) {
     return ReadQrCodeFromImage(Platform::DecodeImage(bytes, maxPixels, maxDecodeBytes));
 }

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "platform/crypto/secure_containers.h"
+
 #include "exchange/import_file.h"
 
 namespace Program {
@@ -25,13 +27,13 @@ inline constexpr std::uint64_t kMaxQrImageFileSize = std::uint64_t{64} << 20;
 // exhaustive search and hybrid binarisation. Returns the code's text, or nothing when no QR code
 // is found. Raises IoError when the file cannot be read or is larger than kMaxQrImageFileSize,
 // and FormatError when it is no readable image or is too large to decode.
-std::optional<std::string> DecodeQrImage(ImportFile& file);
+std::optional<Platform::SecureString> DecodeQrImage(ImportFile& file);
 
 // The same for the image file at path, opened here.
-std::optional<std::string> DecodeQrImage(const std::string& path);
+std::optional<Platform::SecureString> DecodeQrImage(const std::string& path);
 
 // The same for image bytes already in memory, with the limits given.
-std::optional<std::string> DecodeQrImageData(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
+std::optional<Platform::SecureString> DecodeQrImageData(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
                                              std::uint64_t maxDecodeBytes);
 
 }  // namespace Program

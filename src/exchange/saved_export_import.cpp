@@ -15,7 +15,7 @@
 #include "exchange/imported_content_display.h"
 #include "exchange/password_entry.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "platform/text/unicode.h"
 #include "ui/colored_write.h"
 
@@ -35,19 +35,6 @@ void WaitForReturnKey() {
     console.WriteLine(kReturnPrompt);
     console.ReadKey();
 }
-
-// The password for one attempt, wiped when the attempt is over.
-class AttemptPassword {
-public:
-    explicit AttemptPassword(std::string text) : text_(std::move(text)) {}
-    ~AttemptPassword() { Platform::SecureWipe(text_); }
-    AttemptPassword(const AttemptPassword&) = delete;
-    AttemptPassword& operator=(const AttemptPassword&) = delete;
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
-};
 
 bool MentionsChecksum(std::string_view message) {
     return Platform::ToLowerInvariant(message).find("checksum") != std::string::npos;
@@ -100,15 +87,15 @@ void ImportEncryptedExport(const Platform::SecureBytes& fileBytes) {
     Platform::Console& console = Platform::CurrentConsole();
     for (;;) {
         console.Write("Enter password: ");
-        const AttemptPassword password(ReadPassword());
-        if (password.text().empty()) {
+        const Platform::SecureString password = ReadPassword();
+        if (password.empty()) {
             WriteLineColored("Password Cannot Be Empty. Please Try Again.", ConsoleColor::Red);
             continue;
         }
         Platform::SecureBytes plaintext;
         try {
-            plaintext = DecryptArgon2AesGcm(fileBytes, password.text());
-            const std::string text = DecodeExportText(plaintext);
+            plaintext = DecryptArgon2AesGcm(fileBytes, password);
+            const Platform::SecureString text = DecodeExportText(plaintext);
             if (!LooksLikeExportedContent(text)) {
                 throw CryptographicError("Decrypted file does not contain a supported export.");
             }
@@ -119,7 +106,7 @@ void ImportEncryptedExport(const Platform::SecureBytes& fileBytes) {
             return;
         } catch (const CryptographicError& error) {
             // Nothing of a refused content stays in memory while the user decides.
-            plaintext.Wipe();
+            plaintext.clear();
             console.SetForegroundColor(ConsoleColor::Red);
             if (MentionsChecksum(error.what())) {
                 console.WriteLine("Decrypted File Contains An Invalid BIP-39 Mnemonic Checksum.");

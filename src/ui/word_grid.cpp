@@ -2,11 +2,14 @@
 
 namespace Program {
 
-std::string FormatWordGridCell(int number, std::string_view word) {
-    std::string cell = std::to_string(number);
-    if (cell.size() < 2) {
-        cell.insert(0, 2 - cell.size(), ' ');
+Platform::SecureString FormatWordGridCell(int number, std::string_view word) {
+    const std::string digits = std::to_string(number);
+    Platform::SecureString cell;
+    cell.reserve(digits.size() + word.size() + 16);
+    if (digits.size() < 2) {
+        cell.append(2 - digits.size(), ' ');
     }
+    cell += digits;
     cell += ". ";
     cell += word;
     if (word.size() < 8) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/crypto/secure_containers.h"
+
 namespace Program {
 
 // Words are shown and saved six to a row (on screen fewer when the window is too narrow).
@@ -13,6 +15,6 @@ inline constexpr int kWordGridCellWidth = 16;
 // One 16-column cell of the word grid: the 1-based word number right-aligned in two columns,
 // ". ", the word left-aligned in eight columns, then four spaces. Longer numbers or words widen
 // the cell rather than being cut.
-std::string FormatWordGridCell(int number, std::string_view word);
+Platform::SecureString FormatWordGridCell(int number, std::string_view word);
 
 }  // namespace Program

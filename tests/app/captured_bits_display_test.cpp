@@ -8,6 +8,7 @@
 #include "app/manual_coin_toss_generator.h"
 #include "core/program_state.h"
 #include "support/test_console.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(CapturedBitsDisplay, ShowFinalCompletesTheLastGroupInGreen) {
     // 121 zero bits and "0000000": the mnemonic of all-zero entropy ends in "about" (0000 0000 011).
     session.bits = Bits(std::string(128, '0'));
     Program::mnemonicWords.assign(11, "abandon");
-    Program::mnemonicWords.push_back("about");
+    Program::mnemonicWords.emplace_back("about");
     Program::DrawBits(true, session);
 
     const std::string abandon = "00000000000 (1=abandon)";
@@ -127,7 +128,7 @@ TEST_F(CapturedBitsDisplay, LastGroupStaysIncompleteWithoutAFinishedListWord) {
         {std::vector<std::string>(24, "about"), "more entries than wordCount"},
     };
     for (const Case& c : cases) {
-        Program::mnemonicWords = c.words;
+        Program::mnemonicWords = TestData::SecureWordsOf(c.words);
         Program::DrawBits(true, session);
         EXPECT_EQ(console.Row(6).substr(81), incomplete) << c.what;
         EXPECT_EQ(console.ForegroundAt(91, 6), ConsoleColor::Default) << c.what;

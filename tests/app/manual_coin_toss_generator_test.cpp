@@ -13,6 +13,7 @@
 #include "app/window_size_script.h"
 #include "core/program_state.h"
 #include "support/test_console.h"
+#include "support/secure_values.h"
 
 namespace {
 

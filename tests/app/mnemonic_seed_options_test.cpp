@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
         std::istringstream words(kWords24);
         Program::mnemonicWords.clear();
         for (std::string word; words >> word;) {
-            Program::mnemonicWords.push_back(word);
+            Program::mnemonicWords.emplace_back(word);
         }
         console.SetCursorPosition(0, kStart - 1);
         console.Write("generator result");

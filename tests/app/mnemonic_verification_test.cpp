@@ -11,6 +11,7 @@
 #include "platform/console/key_decoder.h"
 #include "platform/text/unicode.h"
 #include "support/test_console.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -418,7 +419,7 @@ TEST_F(Verification, EnterVerifiesAnotherMnemonicWithAFreshList) {
 
 TEST_F(Verification, LeavesTheCurrentMnemonicAlone) {
     Program::wordCount = 18;
-    Program::mnemonicWords = std::vector<std::string>(18, "zoo");
+    Program::mnemonicWords = TestData::SecureWordsOf(std::vector<std::string>(18, "zoo"));
     Program::bip39Passphrase = "secret";
     Queue(Keys{"1"} + Words("abandon", 11) + Keys{kTab, kEscape});
     EXPECT_TRUE(Run());

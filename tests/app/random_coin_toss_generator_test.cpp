@@ -9,6 +9,7 @@
 #include "app/generator_driver.h"
 #include "app/window_size_script.h"
 #include "core/program_state.h"
+#include "support/secure_values.h"
 
 namespace {
 

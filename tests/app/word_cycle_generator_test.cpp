@@ -10,6 +10,7 @@
 #include "app/window_size_script.h"
 #include "core/mnemonic_validation.h"
 #include "core/program_state.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -578,7 +579,7 @@ TEST_F(WordCycleGenerator, ResizesBetweenKeysAndDuringThePausesKeepEveryWord) {
         queueScript(reference, referenceDriver, nullptr);
         Run();
         unresized = ScreenSnapshot(reference, 30);
-        unresizedWords = Program::mnemonicWords;
+        unresizedWords = TestData::PlainWordsOf(Program::mnemonicWords);
     }
     Program::Initialize();
     Program::cycleSpeed = 1000;

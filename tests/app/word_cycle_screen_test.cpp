@@ -8,6 +8,7 @@
 
 #include "core/program_state.h"
 #include "support/test_console.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(WordCycleScreen, EmptyGridForEachLength) {
 
 TEST_F(WordCycleScreen, WordCellsInTheirColours) {
     Program::wordCount = 12;
-    Program::mnemonicWords = {"abandon", "zoo", "", "", "", "", "", "ability", "", "", "", "wrong"};
+    Program::mnemonicWords = TestData::SecureWordsOf({"abandon", "zoo", "", "", "", "", "", "ability", "", "", "", "wrong"});
     Program::DrawEmptyGrid(8);
     Program::DrawWord(8, 0, false);
     Program::DrawWord(8, 7, false);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/test_data.h"
+#include "support/secure_values.h"
 
 namespace {
 

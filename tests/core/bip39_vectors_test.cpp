@@ -10,6 +10,7 @@
 #include "core/program_state.h"
 #include "core/seed_derivation.h"
 #include "support/test_data.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(Bip39Vectors, EntropyToWordsToSeedToMasterKey) {
         const std::vector<std::int32_t> bits = BitsOf(TestData::FromHex(v[0]));
         const std::vector<std::string> expectedWords(v.begin() + 3, v.end());
 
-        const std::vector<std::string> words = Program::BuildMnemonicFromEntropyBits(bits);
+        const Platform::SecureWords words = Program::BuildMnemonicFromEntropyBits(bits);
         ASSERT_EQ(words, expectedWords) << v[0];
         EXPECT_TRUE(Program::ValidateMnemonicChecksum(words)) << v[0];
 
@@ -40,7 +41,7 @@ TEST(Bip39Vectors, EntropyToWordsToSeedToMasterKey) {
         const auto total = static_cast<std::int32_t>(words.size());
         const std::size_t givenBits = static_cast<std::size_t>(total - 1) * 11;
         const std::vector<std::int32_t> tail(bits.begin() + static_cast<std::ptrdiff_t>(givenBits), bits.end());
-        const std::vector<std::string> firstWords(words.begin(), words.end() - 1);
+        const Platform::SecureWords firstWords(words.begin(), words.end() - 1);
         EXPECT_EQ(Program::CalculateLastWord(firstWords, total, tail), words.back()) << v[0];
 
         Program::wordCount = total;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/test_data.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(MasterKey, EveryMasterKeyIs111CharactersBeginningWithXprv) {
         for (auto& b : seed) {
             b = static_cast<std::uint8_t>(random());
         }
-        const std::string key = Program::DeriveBip32MasterExtendedPrivateKey(seed);
+        const Platform::SecureString key = Program::DeriveBip32MasterExtendedPrivateKey(seed);
         EXPECT_EQ(key.size(), 111u) << key;
         EXPECT_EQ(key.substr(0, 4), "xprv") << key;
     }

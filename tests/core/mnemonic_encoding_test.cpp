@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "core/mnemonic_validation.h"
 #include "core/program_state.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(MnemonicEncoding, CalculateLastWordCompletesFromTypedTails) {
         {With(Repeat("abandon", 12), 11, "zoo"), 12, {0, 0, 0, 0, 0, 0, 0}, "about"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Program::CalculateLastWord(c.firstWords, c.totalWords, c.tail), c.expected)
+        EXPECT_EQ(Program::CalculateLastWord(TestData::SecureWordsOf(c.firstWords), c.totalWords, c.tail), c.expected)
             << c.firstWords.front() << " x " << c.firstWords.size() << ", " << c.totalWords;
     }
 }
@@ -140,7 +141,7 @@ TEST_F(MnemonicEncoding, CalculateLastWordChecksInOrderWithExactMessages) {
             tail = *c.tail;
         }
         try {
-            Program::CalculateLastWord(c.firstWords, c.totalWords, tail);
+            Program::CalculateLastWord(TestData::SecureWordsOf(c.firstWords), c.totalWords, tail);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const Program::ArgumentError& e) {
             EXPECT_EQ(c.kind, Kind::Argument) << c.name;
@@ -165,24 +166,25 @@ TEST_F(MnemonicEncoding, EveryTailInOrderYieldsTheChecksumValidWordsInListOrder)
             for (int i = tailBits - 1; i >= 0; --i) {
                 tail.push_back((r >> i) & 1);
             }
-            completions.push_back(Program::CalculateLastWord(firstWords, total, tail));
+            completions.emplace_back(Program::CalculateLastWord(TestData::SecureWordsOf(firstWords), total, tail));
         }
         EXPECT_EQ(completions.size(), std::size_t{1} << tailBits);
-        EXPECT_EQ(completions, Program::GetChecksumValidFinalWords(firstWords, total)) << total << " words";
+        EXPECT_EQ(completions, Program::GetChecksumValidFinalWords(TestData::SecureWordsOf(firstWords), total)) << total << " words";
     }
 }
 
 TEST_F(MnemonicEncoding, RandomTailsAreDrawnFromEveryCandidate) {
     // Eight candidates for 24 words: 200 draws miss one with probability about 2e-11.
     const std::vector<std::string> firstWords = Repeat("zoo", 23);
-    const std::vector<std::string> candidates = Program::GetChecksumValidFinalWords(firstWords, 24);
+    const Platform::SecureWords candidates = Program::GetChecksumValidFinalWords(TestData::SecureWordsOf(firstWords), 24);
     std::set<std::string> drawn;
     for (int i = 0; i < 200; ++i) {
-        const std::string word = Program::CalculateLastWord(firstWords, 24, std::nullopt);
+        const Platform::SecureString word = Program::CalculateLastWord(TestData::SecureWordsOf(firstWords), 24, std::nullopt);
         EXPECT_NE(std::find(candidates.begin(), candidates.end(), word), candidates.end()) << word;
-        drawn.insert(word);
+        drawn.emplace(word);
     }
-    EXPECT_EQ(drawn, std::set<std::string>(candidates.begin(), candidates.end()));
+    const std::vector<std::string> plainCandidates = TestData::PlainWordsOf(candidates);
+    EXPECT_EQ(drawn, std::set<std::string>(plainCandidates.begin(), plainCandidates.end()));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/mnemonic_encoding.h"
 #include "core/mnemonic_validation.h"
 #include "core/program_state.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -24,19 +25,19 @@ TEST(MnemonicProperties, EncodingValidationAndCandidatesAgree) {
             for (auto& bit : bits) {
                 bit = static_cast<std::int32_t>(random() & 1);
             }
-            std::vector<std::string> words = Program::BuildMnemonicFromEntropyBits(bits);
+            Platform::SecureWords words = Program::BuildMnemonicFromEntropyBits(bits);
             ASSERT_TRUE(Program::ValidateMnemonicChecksum(words)) << entropyBits << " bits, round " << round;
 
             const auto total = static_cast<std::int32_t>(words.size());
-            const std::vector<std::string> firstWords(words.begin(), words.end() - 1);
-            const std::vector<std::string> candidates = Program::GetChecksumValidFinalWords(firstWords, total);
+            const Platform::SecureWords firstWords(words.begin(), words.end() - 1);
+            const Platform::SecureWords candidates = Program::GetChecksumValidFinalWords(firstWords, total);
             const std::size_t tailBits = entropyBits - static_cast<std::size_t>(total - 1) * 11;
             ASSERT_EQ(candidates.size(), std::size_t{1} << tailBits);
             EXPECT_TRUE(std::binary_search(candidates.begin(), candidates.end(), words.back()));
 
             for (const std::string& replacement : Program::bip39Words) {
                 words.back() = replacement;
-                const bool isCandidate = std::binary_search(candidates.begin(), candidates.end(), replacement);
+                const bool isCandidate = std::binary_search(candidates.begin(), candidates.end(), std::string_view(replacement));
                 ASSERT_EQ(Program::ValidateMnemonicChecksum(words), isCandidate)
                     << entropyBits << " bits, round " << round << ", last word " << replacement;
             }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -55,12 +56,12 @@ TEST_F(MnemonicValidation, ChecksumTestAcceptsOnlyExactListWordsWithTheirChecksu
         {"no words", {}, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Program::ValidateMnemonicChecksum(c.words), c.valid) << c.name;
+        EXPECT_EQ(Program::ValidateMnemonicChecksum(TestData::SecureWordsOf(c.words)), c.valid) << c.name;
     }
 }
 
 TEST_F(MnemonicValidation, FinalWordsOfElevenAbandonsAreTheOneHundredTwentyEightInListOrder) {
-    const auto words = Program::GetChecksumValidFinalWords(std::vector<std::string>(11, "abandon"), 12);
+    const auto words = Program::GetChecksumValidFinalWords(TestData::SecureWordsOf(std::vector<std::string>(11, "abandon")), 12);
     ASSERT_EQ(words.size(), 128u);
     EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + 4),
               (std::vector<std::string>{"about", "actual", "age", "alpha"}));
@@ -68,7 +69,7 @@ TEST_F(MnemonicValidation, FinalWordsOfElevenAbandonsAreTheOneHundredTwentyEight
 }
 
 TEST_F(MnemonicValidation, FinalWordsOfTwentyThreeZoosAreExactlyEight) {
-    EXPECT_EQ(Program::GetChecksumValidFinalWords(std::vector<std::string>(23, "zoo"), 24),
+    EXPECT_EQ(Program::GetChecksumValidFinalWords(TestData::SecureWordsOf(std::vector<std::string>(23, "zoo")), 24),
               (std::vector<std::string>{"buddy", "cash", "gap", "leaf", "move", "party", "sudden", "vote"}));
 }
 
@@ -76,13 +77,13 @@ TEST_F(MnemonicValidation, FinalWordsAreEmptyWhenNoCompletionCanPass) {
     const std::vector<std::string> eleven(11, "abandon");
     std::vector<std::string> withStranger = eleven;
     withStranger[6] = "Zoo";
-    EXPECT_TRUE(Program::GetChecksumValidFinalWords(eleven, 24).empty());
-    EXPECT_TRUE(Program::GetChecksumValidFinalWords(eleven, 11).empty());
+    EXPECT_TRUE(Program::GetChecksumValidFinalWords(TestData::SecureWordsOf(eleven), 24).empty());
+    EXPECT_TRUE(Program::GetChecksumValidFinalWords(TestData::SecureWordsOf(eleven), 11).empty());
     EXPECT_TRUE(Program::GetChecksumValidFinalWords(std::nullopt, 12).empty());
-    EXPECT_TRUE(Program::GetChecksumValidFinalWords(withStranger, 12).empty());
-    EXPECT_TRUE(Program::GetChecksumValidFinalWords(std::vector<std::string>(12, "abandon"), 13).empty());
-    EXPECT_TRUE(Program::GetChecksumValidFinalWords(std::vector<std::string>{}, 1).empty());
-    EXPECT_TRUE(Program::GetChecksumValidFinalWords(std::vector<std::string>{}, INT_MIN).empty());
+    EXPECT_TRUE(Program::GetChecksumValidFinalWords(TestData::SecureWordsOf(withStranger), 12).empty());
+    EXPECT_TRUE(Program::GetChecksumValidFinalWords(TestData::SecureWordsOf(std::vector<std::string>(12, "abandon")), 13).empty());
+    EXPECT_TRUE(Program::GetChecksumValidFinalWords(TestData::SecureWordsOf(std::vector<std::string>{}), 1).empty());
+    EXPECT_TRUE(Program::GetChecksumValidFinalWords(TestData::SecureWordsOf(std::vector<std::string>{}), INT_MIN).empty());
 }
 
 }  // namespace

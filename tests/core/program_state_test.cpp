@@ -1,4 +1,5 @@
 #include "core/program_state.h"
+#include "support/secure_values.h"
 
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
@@ -52,7 +53,7 @@ TEST(ProgramState, InitializeSetsEveryFieldToItsStartValue) {
     EXPECT_EQ(Program::wordCount, 24);
     ASSERT_EQ(Program::mnemonicWords.size(), 24u);
     EXPECT_TRUE(std::all_of(Program::mnemonicWords.begin(), Program::mnemonicWords.end(),
-                            [](const std::string& w) { return w.empty(); }));
+                            [](const Platform::SecureString& w) { return w.empty(); }));
     EXPECT_TRUE(Program::capturedNumbers.empty());
     EXPECT_GE(Program::capturedNumbers.capacity(), 24u);
     EXPECT_EQ(Program::capturedCount, 0);

@@ -7,6 +7,7 @@
 
 #include "core/program_state.h"
 #include "support/test_data.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -17,9 +18,9 @@ protected:
 
 TEST_F(SeedDerivation, SentenceJoinsTheNonBlankEntriesWithSingleSpaces) {
     EXPECT_EQ(Program::GetMnemonicSentence(), "");
-    Program::mnemonicWords = {"", "abandon", " ", "\t\r\n", "\xE3\x80\x80", "ability", "", "able", ""};
+    Program::mnemonicWords = TestData::SecureWordsOf({"", "abandon", " ", "\t\r\n", "\xE3\x80\x80", "ability", "", "able", ""});
     EXPECT_EQ(Program::GetMnemonicSentence(), "abandon ability able");
-    Program::mnemonicWords = {"zoo"};
+    Program::mnemonicWords = TestData::SecureWordsOf({"zoo"});
     EXPECT_EQ(Program::GetMnemonicSentence(), "zoo");
 }
 
@@ -45,11 +46,11 @@ TEST_F(SeedDerivation, SeedMatchesIndependentImplementationForBothSpellingsOfThe
 }
 
 TEST_F(SeedDerivation, BlankEntriesDoNotChangeTheSeed) {
-    Program::mnemonicWords = std::vector<std::string>(11, "abandon");
-    Program::mnemonicWords.push_back("about");
+    Program::mnemonicWords = TestData::SecureWordsOf(std::vector<std::string>(11, "abandon"));
+    Program::mnemonicWords.emplace_back("about");
     const std::string expected = TestData::ToHex(Program::DeriveBip39Seed());
     Program::mnemonicWords.insert(Program::mnemonicWords.begin() + 3, " ");
-    Program::mnemonicWords.push_back("");
+    Program::mnemonicWords.emplace_back("");
     EXPECT_EQ(TestData::ToHex(Program::DeriveBip39Seed()), expected);
 }
 

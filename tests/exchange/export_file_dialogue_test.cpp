@@ -13,6 +13,7 @@
 #include "support/file_faults.h"
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string Plaintext(const std::string& containerPath, const std::string& passw
     const std::string container = ReadFileBytes(containerPath);
     const Platform::SecureBytes text = Program::DecryptArgon2AesGcm(
         std::span(reinterpret_cast<const std::uint8_t*>(container.data()), container.size()), password);
-    return std::string(text.view());
+    return std::string(Platform::AsText(text));
 }
 
 // The section lines of an export text, from its "Mnemonic Seed" heading on (the date varies).
@@ -42,7 +43,7 @@ protected:
         std::istringstream words(kWords12);
         Program::mnemonicWords.clear();
         for (std::string word; words >> word;) {
-            Program::mnemonicWords.push_back(word);
+            Program::mnemonicWords.emplace_back(word);
         }
         Program::wordCount = 12;
         previousFolder = std::filesystem::current_path();

@@ -18,6 +18,7 @@
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
 #include "support/test_data.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ protected:
     }
 
     void SetMnemonic(const Vector& v) {
-        Program::mnemonicWords = v.words;
+        Program::mnemonicWords = TestData::SecureWordsOf(v.words);
         Program::wordCount = static_cast<std::int32_t>(v.words.size());
     }
 

@@ -14,6 +14,7 @@
 #include "core/program_state.h"
 #include "exchange/encrypted_container.h"
 #include "support/scratch_folder.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void SetMnemonic(const std::string& sentence) {
     std::istringstream words(sentence);
     Program::mnemonicWords.clear();
     for (std::string word; words >> word;) {
-        Program::mnemonicWords.push_back(word);
+        Program::mnemonicWords.emplace_back(word);
     }
     Program::wordCount = static_cast<std::int32_t>(Program::mnemonicWords.size());
 }
@@ -189,7 +190,7 @@ TEST_F(ExportText, AnEncryptedExportOpensToTheSameText) {
         return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     };
     const Platform::SecureBytes plaintext = Program::DecryptArgon2AesGcm(bytes(first), "correct horse battery staple 42");
-    EXPECT_EQ(std::string(plaintext.view()), Golden("mnemonic_24.txt"));
+    EXPECT_EQ(std::string(Platform::AsText(plaintext)), Golden("mnemonic_24.txt"));
     EXPECT_TRUE(Program::HasEncryptedFileMagic(bytes(first)));
     EXPECT_EQ(first.size(), second.size());
     EXPECT_NE(first, second) << "fresh salt and nonce";
@@ -202,7 +203,7 @@ TEST_F(ExportText, TheEncryptedSamplesOpenToTheirPlaintextTwins) {
         const Platform::SecureBytes plaintext = Program::DecryptArgon2AesGcm(
             std::span(reinterpret_cast<const std::uint8_t*>(container.data()), container.size()),
             "Gravel-Lantern-Orbit-57");
-        EXPECT_EQ(std::string(plaintext.view()), Golden(name + ".txt")) << name;
+        EXPECT_EQ(std::string(Platform::AsText(plaintext)), Golden(name + ".txt")) << name;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/program_state.h"
 #include "support/export_text_fixture.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -158,13 +159,13 @@ TEST_F(ValidateExportedMnemonicChecksums, ClosingASectionEmptiesIt) {
     EXPECT_TRUE(Program::ValidateCurrentMnemonic(state)) << "no open section";
 
     state.inMnemonicSection = true;
-    state.sectionWords = kValid12;
+    state.sectionWords = TestData::SecureWordsOf(kValid12);
     EXPECT_TRUE(Program::ValidateCurrentMnemonic(state));
     EXPECT_FALSE(state.inMnemonicSection);
     EXPECT_TRUE(state.sectionWords.empty());
 
     state.inMnemonicSection = true;
-    state.sectionWords = kBadChecksum12;
+    state.sectionWords = TestData::SecureWordsOf(kBadChecksum12);
     EXPECT_FALSE(Program::ValidateCurrentMnemonic(state));
     EXPECT_FALSE(state.inMnemonicSection);
 

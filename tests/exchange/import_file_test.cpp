@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Text(const Platform::SecureBytes& bytes) { return std::string(bytes.view()); }
+std::string Text(const Platform::SecureBytes& bytes) { return std::string(Platform::AsText(bytes)); }
 
 // Opens the file and reads all of it.
 Platform::SecureBytes ReadImportFile(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(TryParseAndValidateMnemonic, AcceptsAnyCaseAndWhiteSpaceAndRejectsTheRest) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<std::vector<std::string>> words =
+        const std::optional<Platform::SecureWords> words =
             c.text ? Program::TryParseAndValidateMnemonic(std::string_view(*c.text))
                    : Program::TryParseAndValidateMnemonic(std::nullopt);
         EXPECT_EQ(words.has_value(), c.valid);

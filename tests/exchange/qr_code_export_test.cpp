@@ -15,6 +15,7 @@
 #include "support/png_reader.h"
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -64,12 +65,14 @@ protected:
     }
 
     // The text of the QR code in the file.
-    std::string Payload(const std::string& path) { return Program::DecodeQrImage(path).value_or("(no code)"); }
+    std::string Payload(const std::string& path) {
+        return std::string(Program::DecodeQrImage(path).value_or(Platform::SecureString("(no code)")));
+    }
 
     std::string Decrypt(const std::string& payload) {
         EXPECT_TRUE(payload.starts_with("TVRQR02:")) << payload;
         const Platform::SecureBytes container = Platform::DecodeBase64(payload.substr(8));
-        return std::string(Program::DecryptArgon2AesGcm(container, kPassword).view());
+        return std::string(Platform::AsText(Program::DecryptArgon2AesGcm(container, kPassword)));
     }
 
     TestConsole console{160, 60};

@@ -17,6 +17,7 @@
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
 #include "support/test_data.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -40,14 +41,14 @@ protected:
 
     std::string ImageOf(const std::string& payload) {
         const std::string path = folder / ("code" + std::to_string(images++) + ".png");
-        WriteFileBytes(path, std::string(Program::RenderQrCodePng(payload).view()));
+        WriteFileBytes(path, std::string(Platform::AsText(Program::RenderQrCodePng(payload))));
         return path;
     }
 
     std::string EncryptedPayload(const std::string& plaintext, const std::string& password = kPassword) {
         const Platform::SecureBytes container =
-            Program::EncryptAES(Platform::SecureBytes::FromText(plaintext), password);
-        return "TVRQR02:" + Platform::EncodeBase64(container);
+            Program::EncryptAES(Platform::BytesOf(plaintext), password);
+        return "TVRQR02:" + std::string(Platform::EncodeBase64(container));
     }
 
     void TypePassword(const std::string& password) {
@@ -131,7 +132,7 @@ TEST_F(ImportQrCode, FailuresAreReportedInRedAboveTheFooter) {
     const std::string hugeImage = folder / "huge.png";
     WriteFileBytes(hugeImage, "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(::truncate(hugeImage.c_str(), (64 << 20) + 1), 0);
-    const std::string base64OfOtherBytes = Platform::EncodeBase64(std::vector<std::uint8_t>(60, 0x41));
+    const std::string base64OfOtherBytes(Platform::EncodeBase64(std::vector<std::uint8_t>(60, 0x41)));
     const std::vector<Case> cases = {
         {"unreadable image", folder / "damaged.png", {"Could Not Read QR Code: Unsupported or damaged image ("}, true},
         {"four-byte BM file", folder / "short.bmp", {"Could Not Read QR Code: Unsupported or damaged image ("}, true},
@@ -195,7 +196,7 @@ TEST_F(ImportQrCode, PlainMnemonicsInAnyCaseAndSpacingAreShownInLowerCase) {
 TEST_F(ImportQrCode, TwentyFourWordsFillFourRows) {
     Program::mnemonicWords = Program::BuildMnemonicFromEntropyBits(std::vector<std::int32_t>(256, 1));
     std::string sentence;
-    for (const std::string& word : Program::mnemonicWords) {
+    for (const Platform::SecureString& word : Program::mnemonicWords) {
         sentence += (sentence.empty() ? "" : " ") + word;
     }
     Program::Initialize();
@@ -247,7 +248,7 @@ TEST_F(ImportQrCode, ShortContainersAndOtherContentFailLikeAWrongPassword) {
     std::vector<std::uint8_t> shortContainer(Program::encryptedFileMagic.begin(), Program::encryptedFileMagic.end());
     shortContainer.resize(38, 0x5a);
     const std::vector<std::string> paths = {
-        ImageOf("TVRQR02:" + Platform::EncodeBase64(shortContainer)),
+        ImageOf("TVRQR02:" + std::string(Platform::EncodeBase64(shortContainer))),
         ImageOf(EncryptedPayload("abandon abandon abandon")),
         ImageOf(EncryptedPayload("abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
                                  "abandon abandon")),
@@ -280,14 +281,14 @@ TEST_F(ImportQrCode, OpensThePayloadOfAnIndependentEncoderAndCipher) {
             bits.push_back((byte >> shift) & 1);
         }
     }
-    ExpectMnemonicScreen(Program::BuildMnemonicFromEntropyBits(bits));
+    ExpectMnemonicScreen(TestData::PlainWordsOf(Program::BuildMnemonicFromEntropyBits(bits)));
 }
 
 TEST_F(ImportQrCode, ANarrowWindowShowsFewerWholeWordCellsARow) {
     // Six whole 16-column cells a row need 96 columns; at 80 five stand in a row.
     console.Resize(80, 24);
     console.QueueKey(Key::Spacebar, U' ');
-    Program::DisplayImportedQrMnemonic(Words(kAbandon12));
+    Program::DisplayImportedQrMnemonic(TestData::SecureWordsOf(Words(kAbandon12)));
     EXPECT_EQ(console.PendingInput(), 0u);
     const std::string five = " 1. abandon      2. abandon      3. abandon      4. abandon      5. abandon";
     EXPECT_EQ(console.Rows(2, 6), (std::vector<std::string>{five, " 6. abandon      7. abandon      8. abandon      "

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "support/secure_values.h"
 #include "core/mnemonic_encoding.h"
 #include "core/program_state.h"
 #include "exchange/qr_image_decoding.h"
@@ -40,7 +41,7 @@ std::vector<std::string> PlainPayloads() {
             for (std::int32_t& bit : bits) {
                 bit = static_cast<std::int32_t>(random() & 1);
             }
-            payloads.push_back(Join(Program::BuildMnemonicFromEntropyBits(bits)));
+            payloads.push_back(Join(TestData::PlainWordsOf(Program::BuildMnemonicFromEntropyBits(bits))));
         }
         std::vector<std::string> longest;
         for (const std::string& word : Program::bip39Words) {
@@ -63,7 +64,7 @@ std::vector<std::string> EncryptedPayloads() {
         while (container.size() < 52 + sentenceLength) {
             container.push_back(static_cast<std::uint8_t>(random()));
         }
-        payloads.push_back("TVRQR02:" + Platform::EncodeBase64(container));
+        payloads.push_back("TVRQR02:" + std::string(Platform::EncodeBase64(container)));
     }
     return payloads;
 }
@@ -124,8 +125,8 @@ protected:
     // Renders the payload, checks the file's structure and returns the version it shows.
     int RenderAndCheck(const std::string& payload, const std::string& path) {
         const Platform::SecureBytes png = Program::RenderQrCodePng(payload);
-        WriteFileBytes(path, std::string(png.view()));
-        const BilevelPng image = ReadBilevelPng(std::string(png.view()));
+        WriteFileBytes(path, std::string(Platform::AsText(png)));
+        const BilevelPng image = ReadBilevelPng(std::string(Platform::AsText(png)));
         EXPECT_EQ(image.chunkTypes, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
         EXPECT_EQ(image.interlace, 0);
         EXPECT_EQ(image.width, image.height);
@@ -193,8 +194,8 @@ TEST_F(QrCodePng, KnownSizes) {
     // 46 lower-case characters fit version 4 at level Q (48 codewords hold 4 + 8 + 368 bits);
     // one more takes version 5. The side is (4 x version + 17 + 8) x 12 pixels.
     const std::string shortest(46, 'a');
-    EXPECT_EQ(ReadBilevelPng(std::string(Program::RenderQrCodePng(shortest).view())).width, (4u * 4 + 25) * 12);
-    EXPECT_EQ(ReadBilevelPng(std::string(Program::RenderQrCodePng(shortest + "a").view())).width, (4u * 5 + 25) * 12);
+    EXPECT_EQ(ReadBilevelPng(std::string(Platform::AsText(Program::RenderQrCodePng(shortest)))).width, (4u * 4 + 25) * 12);
+    EXPECT_EQ(ReadBilevelPng(std::string(Platform::AsText(Program::RenderQrCodePng(shortest + "a")))).width, (4u * 5 + 25) * 12);
 }
 
 TEST_F(QrCodePng, PayloadsThatCannotBeEncodedRaise) {

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "support/scratch_folder.h"
 #include "support/test_data.h"
+#include "support/secure_values.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/program_state.h"
 #include "exchange/encrypted_container.h"
 #include "exchange/imported_content_display.h"
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 #include "support/export_text_fixture.h"
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
@@ -37,8 +37,8 @@ protected:
     void SetUp() override { Program::Initialize(); }
 
     std::string Encrypted(const std::string& name, const std::string& text) {
-        const Platform::SecureBytes container = Program::EncryptAES(Platform::SecureBytes::FromText(text), kPassword);
-        return Write(name, std::string(container.view()));
+        const Platform::SecureBytes container = Program::EncryptAES(Platform::BytesOf(text), kPassword);
+        return Write(name, std::string(Platform::AsText(container)));
     }
 
     void TypePassword(const std::string& password) {

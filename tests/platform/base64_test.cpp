@@ -52,7 +52,7 @@ TEST(Base64, DecodesByTheStrictRules) {
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
         if (c.bytes) {
-            EXPECT_EQ(TestData::ToHex(Platform::DecodeBase64(c.text).span()), *c.bytes);
+            EXPECT_EQ(TestData::ToHex(Platform::DecodeBase64(c.text)), *c.bytes);
         } else {
             EXPECT_THROW(Platform::DecodeBase64(c.text), Program::FormatError);
         }
@@ -62,9 +62,9 @@ TEST(Base64, DecodesByTheStrictRules) {
 TEST(Base64, EncodingRoundTripsEveryTailLength) {
     std::vector<std::uint8_t> bytes;
     for (int size = 0; size < 70; ++size) {
-        const std::string text = Platform::EncodeBase64(bytes);
+        const Platform::SecureString text = Platform::EncodeBase64(bytes);
         EXPECT_EQ(text.size(), (bytes.size() + 2) / 3 * 4);
-        EXPECT_EQ(TestData::ToHex(Platform::DecodeBase64(text).span()), TestData::ToHex(bytes));
+        EXPECT_EQ(TestData::ToHex(Platform::DecodeBase64(text)), TestData::ToHex(bytes));
         bytes.push_back(static_cast<std::uint8_t>(size * 37 + 200));
     }
     EXPECT_EQ(Platform::EncodeBase64(std::vector<std::uint8_t>{0xfb, 0xff, 0xbf, 0x4d}), "+/+/TQ==");

@@ -1,4 +1,5 @@
 #include "platform/text/unicode.h"
+#include "support/secure_values.h"
 
 #include <gtest/gtest.h>
 

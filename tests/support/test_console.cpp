@@ -75,8 +75,8 @@ std::optional<Platform::KeyInfo> TestConsole::NextKey() {
                            std::get<std::string>(entry));
 }
 
-std::optional<std::string> TestConsole::ReadLine() {
-    std::optional<std::string> line;
+std::optional<Platform::SecureString> TestConsole::ReadLine() {
+    std::optional<Platform::SecureString> line;
     {
         std::lock_guard lock(scriptMutex_);
         ApplyQueuedResizes();
@@ -84,7 +84,7 @@ std::optional<std::string> TestConsole::ReadLine() {
             throw ScriptExhausted();
         }
         if (auto* text = std::get_if<std::string>(&script_.front())) {
-            line = std::move(*text);
+            line = Platform::SecureString(*text);
             script_.pop_front();
         }
     }
@@ -103,7 +103,7 @@ std::string TestConsole::Row(int row) {
             text.push_back(b.At(column, row).ch);
         }
         text.erase(text.find_last_not_of(U' ') + 1);
-        return Platform::EncodeUtf8(text);
+        return std::string(Platform::EncodeUtf8(text));
     });
 }
 

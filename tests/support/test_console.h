@@ -39,7 +39,7 @@ public:
     std::size_t PendingInput();
 
     bool KeyAvailable() override;
-    std::optional<std::string> ReadLine() override;
+    std::optional<Platform::SecureString> ReadLine() override;
 
     // Text of a buffer row (UTF-8), trailing spaces removed.
     std::string Row(int row);

@@ -82,8 +82,9 @@ KeyInfo BufferedConsole::ReadKey() {
     throw Program::IoError("The console input has ended.");
 }
 
-std::optional<std::string> BufferedConsole::ReadLine() {
-    std::u32string line;
+std::optional<SecureString> BufferedConsole::ReadLine() {
+    // The line may be a note or another secret: its code points are wiped when it ends.
+    SecureU32String line;
     for (;;) {
         const auto key = NextKey();
         if (!key) {
@@ -126,7 +127,7 @@ std::optional<std::string> BufferedConsole::ReadLine() {
 }
 
 void BufferedConsole::Write(std::string_view text) {
-    const std::u32string codePoints = DecodeUtf8(text);
+    const SecureU32String codePoints = DecodeUtf8(text);
     WithBuffer([&](ScreenBuffer& b) { b.Write(codePoints); });
     OnChanged();
 }

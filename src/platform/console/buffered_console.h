@@ -31,7 +31,7 @@ public:
     void SetBackgroundColor(ConsoleColor color) override;
     void ResetColor() override;
     KeyInfo ReadKey() override;
-    std::optional<std::string> ReadLine() override;
+    std::optional<SecureString> ReadLine() override;
     void Write(std::string_view text) override;
     void Beep(int frequencyHz, int durationMs) override;
 

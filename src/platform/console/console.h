@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/crypto/secure_containers.h"
+
 namespace Platform {
 
 // The 16 console colours with their console numbers, plus the terminal's own colour.
@@ -101,7 +103,7 @@ public:
     // True while a key waits; never blocks and consumes nothing.
     virtual bool KeyAvailable() = 0;
     // The echoed line up to Enter, without the line break; no line at end of input.
-    virtual std::optional<std::string> ReadLine() = 0;
+    virtual std::optional<SecureString> ReadLine() = 0;
 
     // Written at the cursor, which advances; "\n" starts a new line, "\b" steps one column back,
     // the bell character rings.

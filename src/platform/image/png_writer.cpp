@@ -46,16 +46,16 @@ void AppendBigEndian(SecureBytes& out, std::uint32_t value) {
                                                static_cast<std::uint8_t>(value >> 16),
                                                static_cast<std::uint8_t>(value >> 8),
                                                static_cast<std::uint8_t>(value)};
-    out.Append(bytes);
+    Append(out, bytes);
 }
 
 void AppendChunk(SecureBytes& out, std::string_view type, std::span<const std::uint8_t> data) {
     AppendBigEndian(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t typeStart = out.size();
-    out.Append(type);
-    out.Append(data);
+    Append(out, type);
+    Append(out, data);
     // The CRC covers the type and the data, not the length.
-    const std::span<const std::uint8_t> covered = out.span().subspan(typeStart);
+    const std::span<const std::uint8_t> covered = std::span(out).subspan(typeStart);
     uLong crc = crc32(0L, Z_NULL, 0);
     crc = crc32_z(crc, covered.data(), covered.size());
     AppendBigEndian(out, static_cast<std::uint32_t>(crc));
@@ -79,7 +79,7 @@ SecureBytes Deflate(std::span<const std::uint8_t> raw) {
     if (status != Z_STREAM_END) {
         throw Program::FormatError("Could not compress the PNG image data.");
     }
-    SecureBytes result(compressed.span().first(produced));
+    SecureBytes result = BytesOf(std::span(compressed).first(produced));
     return result;
 }
 
@@ -110,11 +110,11 @@ SecureBytes EncodeBilevelPng(std::uint32_t width, std::uint32_t height, std::spa
     AppendBigEndian(header, width);
     AppendBigEndian(header, height);
     // Bit depth 1, colour type 0 (greyscale), deflate, adaptive filtering, no interlace.
-    header.Append(std::array<std::uint8_t, 5>{1, 0, 0, 0, 0});
+    Append(header, std::array<std::uint8_t, 5>{1, 0, 0, 0, 0});
 
     constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     SecureBytes png;
-    png.Append(kSignature);
+    Append(png, kSignature);
     AppendChunk(png, "IHDR", header);
     AppendChunk(png, "IDAT", imageData);
     AppendChunk(png, "IEND", {});

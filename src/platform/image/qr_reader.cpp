@@ -8,7 +8,7 @@
 
 namespace Platform {
 
-std::optional<std::string> ReadQrCode(std::span<const std::uint8_t> luminance, int width, int height) {
+std::optional<SecureString> ReadQrCode(std::span<const std::uint8_t> luminance, int width, int height) {
     if (width <= 0 || height <= 0 ||
         luminance.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         throw Program::ArgumentError("The luminance buffer does not match the image size.");
@@ -22,7 +22,11 @@ std::optional<std::string> ReadQrCode(std::span<const std::uint8_t> luminance, i
     if (!result.isValid()) {
         return std::nullopt;
     }
-    return result.text();
+    // The library's own copies inside the result cannot be reached; this one can.
+    std::string text = result.text();
+    SecureString secret(text);
+    SecureWipe(text.data(), text.capacity());
+    return secret;
 }
 
 }  // namespace Platform

@@ -28,8 +28,8 @@ QrSymbol EncodeQrSymbol(std::string_view text) {
         throw Program::ArgumentError("A QR code text must be non-empty and hold no NUL character.");
     }
     // The encoder reads a NUL-terminated string; the copy is wiped with its owner.
-    SecureBytes terminated = SecureBytes::FromText(text);
-    terminated.Append(std::string_view("\0", 1));
+    SecureBytes terminated = BytesOf(text);
+    Append(terminated, std::string_view("\0", 1));
 
     // Version 0 lets the encoder pick the smallest version; the byte-mode hint keeps Kanji out of
     // the segmentation, and case sensitivity keeps lower-case letters out of alphanumeric mode.

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 
 namespace Platform {
 

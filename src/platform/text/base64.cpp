@@ -31,8 +31,8 @@ constexpr std::array<std::int8_t, 256> kDecodeTable = MakeDecodeTable();
 
 }  // namespace
 
-std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
-    std::string text;
+SecureString EncodeBase64(std::span<const std::uint8_t> bytes) {
+    SecureString text;
     text.reserve((bytes.size() + 2) / 3 * 4);
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);

@@ -5,14 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/crypto/secure_bytes.h"
+#include "platform/crypto/secure_containers.h"
 
 // Standard Base64 (RFC 4648 alphabet with '+' and '/', padded with '=').
 namespace Platform {
 
-// The padded Base64 text of the bytes, with no line breaks. The caller wipes it when the bytes
-// were secret.
-std::string EncodeBase64(std::span<const std::uint8_t> bytes);
+// The padded Base64 text of the bytes, with no line breaks.
+SecureString EncodeBase64(std::span<const std::uint8_t> bytes);
 
 // Decodes padded Base64. Space, tab, carriage return and line feed are skipped wherever they
 // stand; any other character outside the alphabet, an '=' anywhere but in the last one or two

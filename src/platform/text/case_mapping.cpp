@@ -11,8 +11,8 @@ char32_t ToLowerInvariant(char32_t c) {
     return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
 }
 
-std::string ToLowerInvariant(std::string_view text) {
-    std::string result;
+SecureString ToLowerInvariant(std::string_view text) {
+    SecureString result;
     result.reserve(text.size());
     for (const char32_t c : DecodeUtf8(text)) {
         AppendUtf8(result, ToLowerInvariant(c));

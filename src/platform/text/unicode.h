@@ -4,20 +4,33 @@
 #include <string>
 #include <string_view>
 
+#include "platform/crypto/secure_containers.h"
+
 // Text helpers over utf8proc. All text of the program is UTF-8; these helpers are
-// culture-invariant.
+// culture-invariant. Any text may be a secret (a word, a passphrase, a decrypted line), so every
+// text they make is held in a secure string.
 namespace Platform {
 
 // Code points of the text; every maximal ill-formed subpart (Unicode chapter 3) becomes one
 // U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
+SecureU32String DecodeUtf8(std::string_view text);
 // UTF-8 of the code points; a value that is no Unicode scalar value (a surrogate, above
 // U+10FFFF) is written as U+FFFD.
-std::string EncodeUtf8(std::u32string_view codePoints);
-void AppendUtf8(std::string& out, char32_t codePoint);
+SecureString EncodeUtf8(std::u32string_view codePoints);
+// The UTF-8 bytes of one code point, 1 to 4 of them.
+struct Utf8Bytes {
+    char bytes[4];
+    std::size_t size;
+    std::string_view view() const { return {bytes, size}; }
+};
+Utf8Bytes EncodeUtf8(char32_t codePoint);
+template <typename String>
+void AppendUtf8(String& out, char32_t codePoint) {
+    out += EncodeUtf8(codePoint).view();
+}
 
 // Unicode Normalization Form KD of the text (invalid bytes become U+FFFD first).
-std::string NormalizeNfkd(std::string_view text);
+SecureString NormalizeNfkd(std::string_view text);
 
 // Unicode categories: white space (White_Space property), letters (L*), upper-case letters (Lu),
 // lower-case letters (Ll), decimal digits (Nd).
@@ -29,7 +42,7 @@ bool IsDecimalDigit(char32_t c);
 
 // Culture-invariant simple lower-casing (one code point to one; invalid bytes become U+FFFD).
 char32_t ToLowerInvariant(char32_t c);
-std::string ToLowerInvariant(std::string_view text);
+SecureString ToLowerInvariant(std::string_view text);
 
 // Length of the text in UTF-16 code units (a character outside the Basic Multilingual Plane
 // counts two), which is how the screens count typed characters.

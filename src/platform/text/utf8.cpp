@@ -29,8 +29,8 @@ LeadInfo ClassifyLead(std::uint8_t lead) {
 
 }  // namespace
 
-std::u32string DecodeUtf8(std::string_view text) {
-    std::u32string result;
+SecureU32String DecodeUtf8(std::string_view text) {
+    SecureU32String result;
     result.reserve(text.size());
     const auto byteAt = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     std::size_t i = 0;
@@ -67,27 +67,26 @@ std::u32string DecodeUtf8(std::string_view text) {
     return result;
 }
 
-void AppendUtf8(std::string& out, char32_t codePoint) {
+Utf8Bytes EncodeUtf8(char32_t codePoint) {
     const char32_t c = IsScalarValue(codePoint) ? codePoint : kReplacement;
     if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        return {{static_cast<char>(c)}, 1};
     }
+    if (c < 0x800) {
+        return {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))}, 2};
+    }
+    if (c < 0x10000) {
+        return {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (c & 0x3F))},
+                3};
+    }
+    return {{static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+             static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))},
+            4};
 }
 
-std::string EncodeUtf8(std::u32string_view codePoints) {
-    std::string result;
+SecureString EncodeUtf8(std::u32string_view codePoints) {
+    SecureString result;
     result.reserve(codePoints.size());
     for (const char32_t c : codePoints) {
         AppendUtf8(result, c);

@@ -20,7 +20,7 @@ bool IsAsciiWhiteSpace(std::uint8_t byte) { return (byte >= 0x09 && byte <= 0x0D
 
 // The one code point that the bytes encode; U+FFFD when they are not exactly one.
 char32_t DecodeOne(std::string_view bytes) {
-    const std::u32string decoded = DecodeUtf8(bytes);
+    const SecureU32String decoded = DecodeUtf8(bytes);
     return decoded.size() == 1 ? decoded.front() : 0xFFFD;
 }
 

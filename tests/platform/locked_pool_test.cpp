@@ -1,0 +1,136 @@
+#include "platform/crypto/locked_pool.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+bool IsAligned(const void* data) { return reinterpret_cast<std::uintptr_t>(data) % Platform::LockedPool::kAlignment == 0; }
+
+TEST(LockedPool, ServesAlignedSeparateBlocksAndTakesThemBack) {
+    Platform::LockedPool pool(kChunk, 2);
+    std::vector<std::pair<std::uint8_t*, std::size_t>> blocks;
+    for (std::size_t size : {1u, 15u, 16u, 17u, 100u, 4096u, 0u}) {
+        auto* block = static_cast<std::uint8_t*>(pool.Allocate(size));
+        ASSERT_TRUE(IsAligned(block)) << size;
+        std::memset(block, static_cast<int>(blocks.size() + 1), std::max<std::size_t>(size, 1));
+        blocks.emplace_back(block, size);
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const auto [block, size] = blocks[i];
+        EXPECT_TRUE(std::all_of(block, block + std::max<std::size_t>(size, 1),
+                                [&](std::uint8_t b) { return b == i + 1; }))
+            << "block " << i << " was overwritten by another";
+    }
+    for (const auto& [block, size] : blocks) {
+        pool.Release(block, size);
+    }
+    // Larger requests come from ordinary memory.
+    void* huge = pool.Allocate(kChunk);
+    ASSERT_NE(huge, nullptr);
+    pool.Release(huge, kChunk);
+}
+
+TEST(LockedPool, LocksItsChunksWhenTheSystemAllows) {
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_MEMLOCK, &limit), 0);
+    if (::geteuid() != 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < kChunk) {
+        GTEST_SKIP() << "RLIMIT_MEMLOCK (" << limit.rlim_cur << " bytes) is below one chunk";
+    }
+    Platform::LockedPool pool(kChunk, 2);
+    EXPECT_EQ(pool.LockedBytes(), 0u) << "chunks come with the first request";
+    // The first chunk cut into its smallest pieces, released in a shuffled order...
+    std::vector<void*> pieces;
+    for (std::size_t i = 0; i < kChunk / Platform::LockedPool::kAlignment; ++i) {
+        pieces.push_back(pool.Allocate(1));
+    }
+    EXPECT_EQ(pool.LockedBytes(), kChunk);
+    std::shuffle(pieces.begin(), pieces.end(), std::mt19937(7));
+    for (void* piece : pieces) {
+        pool.Release(piece, 1);
+    }
+    // ...joins into one block again: four quarters fit without a second chunk.
+    std::vector<void*> quarters;
+    for (int i = 0; i < 4; ++i) {
+        quarters.push_back(pool.Allocate(kChunk / 4));
+    }
+    EXPECT_EQ(pool.LockedBytes(), kChunk);
+    for (void* quarter : quarters) {
+        pool.Release(quarter, kChunk / 4);
+    }
+}
+
+// With RLIMIT_MEMLOCK at 0 (and without the privilege to pass it), locking is refused: the pool
+// still serves every request, from ordinary memory, and reports nothing locked.
+TEST(LockedPoolDeathTest, FallsBackToOrdinaryMemoryWhenLockingIsRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto child = [] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            std::_Exit(2);
+        }
+        const rlimit none{0, 0};
+        if (::setrlimit(RLIMIT_MEMLOCK, &none) != 0) {
+            std::_Exit(3);
+        }
+        Platform::LockedPool pool(kChunk, 2);
+        std::vector<void*> blocks;
+        for (int i = 0; i < 100; ++i) {
+            auto* block = static_cast<std::uint8_t*>(pool.Allocate(200));
+            std::memset(block, 0x5a, 200);
+            blocks.push_back(block);
+        }
+        const bool nothingLocked = pool.LockedBytes() == 0;
+        for (void* block : blocks) {
+            pool.Release(block, 200);
+        }
+        std::_Exit(nothingLocked ? 0 : 4);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
+}
+
+TEST(LockedPool, ServesSeveralThreadsAtOnce) {
+    Platform::LockedPool pool(kChunk, 2);
+    std::vector<std::thread> threads;
+    std::vector<int> failures(6, 0);
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&pool, &failures, t] {
+            std::mt19937 random(static_cast<unsigned>(t));
+            std::vector<std::pair<std::uint8_t*, std::size_t>> held;
+            for (int round = 0; round < 2000; ++round) {
+                if (held.size() < 20 && (random() % 3 != 0 || held.empty())) {
+                    const std::size_t size = 1 + random() % 3000;
+                    auto* block = static_cast<std::uint8_t*>(pool.Allocate(size));
+                    std::memset(block, t + 1, size);
+                    held.emplace_back(block, size);
+                } else {
+                    const auto [block, size] = held.back();
+                    held.pop_back();
+                    failures[static_cast<std::size_t>(t)] +=
+                        !std::all_of(block, block + size, [t](std::uint8_t b) { return b == t + 1; });
+                    pool.Release(block, size);
+                }
+            }
+            for (const auto& [block, size] : held) {
+                pool.Release(block, size);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, std::vector<int>(6, 0)) << "a block was shared between threads";
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "platform/crypto/secure_containers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <new>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Storage that the test owns and never hands out twice, so that whatever a container leaves
+// behind in released blocks stays there to be looked at.
+struct RecordingArena {
+    static inline std::array<std::byte, 1 << 20> storage{};
+    static inline std::size_t used = 0;
+    static inline std::map<const void*, std::size_t> live;
+
+    static void Reset() {
+        storage.fill(std::byte{0});
+        used = 0;
+        live.clear();
+    }
+    static void* Allocate(std::size_t bytes) {
+        const std::size_t size = (bytes + 15) / 16 * 16;
+        if (used + size > storage.size()) {
+            throw std::bad_alloc();
+        }
+        void* block = storage.data() + used;
+        used += size;
+        live.emplace(block, bytes);
+        return block;
+    }
+    static void Release(void* block, std::size_t) noexcept { live.erase(block); }
+
+    static std::string_view Used() { return {reinterpret_cast<const char*>(storage.data()), used}; }
+    static bool Holds(std::string_view text) { return Used().find(text) != std::string_view::npos; }
+    // Every byte outside the blocks still in use is zero.
+    static bool ReleasedStorageIsZero() {
+        std::vector<bool> inUse(used);
+        for (const auto& [block, size] : live) {
+            const auto start = static_cast<std::size_t>(static_cast<const std::byte*>(block) - storage.data());
+            std::fill_n(inUse.begin() + static_cast<std::ptrdiff_t>(start), size, true);
+        }
+        for (std::size_t i = 0; i < used; ++i) {
+            if (!inUse[i] && storage[i] != std::byte{0}) {
+                return false;
+            }
+        }
+        return true;
+    }
+    static bool HoldsOnlyZeros() {
+        return std::all_of(storage.begin(), storage.begin() + static_cast<std::ptrdiff_t>(used),
+                           [](std::byte b) { return b == std::byte{0}; });
+    }
+};
+
+using Bytes = Platform::SecureVector<std::uint8_t, RecordingArena>;
+using Text = Platform::BasicSecureString<char, RecordingArena>;
+using CodePoints = Platform::BasicSecureString<char32_t, RecordingArena>;
+using Words = Platform::SecureVector<Text, RecordingArena>;
+
+template <typename Char>
+bool StorageIsZero(const Char* data, std::size_t count) {
+    return std::all_of(data, data + count, [](Char c) { return c == Char{}; });
+}
+
+constexpr std::string_view kSecret = "correct horse battery staple";
+
+class SecureContainers : public testing::Test {
+protected:
+    void SetUp() override { RecordingArena::Reset(); }
+};
+
+TEST_F(SecureContainers, GrowthAndReleaseLeaveOnlyZeros) {
+    {
+        Bytes bytes;
+        Text text;
+        CodePoints codePoints;
+        for (int i = 0; i < 40; ++i) {
+            // Each append may move the contents to a larger block and release the old one.
+            bytes.push_back(0xa5);
+            text += kSecret;
+            codePoints += U"zoo";
+        }
+        ASSERT_TRUE(RecordingArena::Holds(kSecret));
+        ASSERT_GT(RecordingArena::used, 2 * (bytes.capacity() + text.capacity())) << "the containers grew";
+        EXPECT_TRUE(RecordingArena::ReleasedStorageIsZero());
+    }
+    EXPECT_TRUE(RecordingArena::HoldsOnlyZeros());
+}
+
+TEST_F(SecureContainers, ClearWipesTheStorageItKeeps) {
+    Bytes bytes(100, 0xa5);
+    bytes.clear();
+    EXPECT_TRUE(StorageIsZero(bytes.data(), bytes.capacity()));
+
+    // A long text lives in a block of the arena; a short one inside the object itself.
+    for (const std::string_view value : {kSecret, std::string_view("zoo")}) {
+        Text text(value);
+        text.clear();
+        EXPECT_TRUE(text.empty());
+        EXPECT_TRUE(StorageIsZero(text.data(), text.capacity())) << value;
+    }
+    CodePoints codePoints(U"abandon ability able");
+    codePoints.clear();
+    EXPECT_TRUE(StorageIsZero(codePoints.data(), codePoints.capacity()));
+    EXPECT_TRUE(RecordingArena::HoldsOnlyZeros());
+}
+
+TEST_F(SecureContainers, AssignmentAndMovesLeaveNoCopyBehind) {
+    Text text(kSecret);
+    text = "zoo";
+    EXPECT_EQ(text, "zoo");
+    EXPECT_FALSE(RecordingArena::Holds("horse")) << "the old value stays in the block that was kept";
+
+    Text longer(kSecret);
+    Text taken(std::move(longer));
+    Text shortWord("ability");
+    Text takenShort(std::move(shortWord));
+    EXPECT_TRUE(StorageIsZero(shortWord.data(), shortWord.capacity())) << "a moved-from short text";
+    taken = std::move(takenShort);
+    EXPECT_EQ(taken, "ability");
+    EXPECT_FALSE(RecordingArena::Holds("horse"));
+
+    Bytes bytes(64, 0xa5);
+    Bytes other(8, 0x11);
+    other = bytes;
+    bytes.assign(4, 0x22);
+    EXPECT_EQ(std::count(bytes.data(), bytes.data() + bytes.capacity(), 0xa5), 0);
+    EXPECT_TRUE(RecordingArena::ReleasedStorageIsZero());
+}
+
+TEST_F(SecureContainers, WordListsWipeTheWordsInsideTheirStorage) {
+    {
+        Words words;
+        for (int i = 0; i < 24; ++i) {
+            // Short words live inside the vector's own storage, which growth moves and releases.
+            words.emplace_back("abandon");
+        }
+        words.emplace_back(kSecret);
+        ASSERT_TRUE(RecordingArena::Holds("abandon"));
+        words.clear();
+        EXPECT_TRUE(RecordingArena::HoldsOnlyZeros());
+        words.assign(12, Text("zoo"));
+    }
+    EXPECT_TRUE(RecordingArena::HoldsOnlyZeros());
+}
+
+}  // namespace

@@ -34,7 +34,7 @@ void BM_RenderFourChangedDigits(benchmark::State& state) {
         const std::string digits = std::to_string(number);
         buffer.SetCursor(8, 0);
         buffer.Write(std::u32string(digits.begin(), digits.end()));
-        const std::string out = renderer.Render(Frame::FromBuffer(buffer, false));
+        const Platform::SecureString out = renderer.Render(Frame::FromBuffer(buffer, false));
         bytes = out.size();
         benchmark::DoNotOptimize(out);
     }
@@ -47,7 +47,7 @@ void BM_RenderFullRedraw(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         FrameRenderer renderer;
-        const std::string out = renderer.Render(Frame::FromBuffer(buffer, true));
+        const Platform::SecureString out = renderer.Render(Frame::FromBuffer(buffer, true));
         bytes = out.size();
         benchmark::DoNotOptimize(out);
     }

@@ -22,14 +22,17 @@ constexpr std::string_view kNewExportMarker = "\n---- New Export ----\n";
 // The row between two exports in one plaintext file; the import finds block ends by it.
 constexpr std::size_t kSeparatorLength = 94;
 
-// MM/dd/yyyy HH:mm:ss in local time, always 19 characters.
-std::string FormatExportDate(std::chrono::system_clock::time_point now) {
+// MM/dd/yyyy HH:mm:ss in local time, always 19 characters. A line of the export text like any
+// other, so it is kept as a secret too.
+Platform::SecureString FormatExportDate(std::chrono::system_clock::time_point now) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
     char text[32];
-    std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
-    return text;
+    const std::size_t length = std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
+    Platform::SecureString date(text, length);
+    Platform::SecureWipe(text, sizeof text);
+    return date;
 }
 
 void AppendLine(Platform::SecureBytes& text, std::string_view line) {
@@ -59,7 +62,8 @@ void AppendWordRows(Platform::SecureBytes& text) {
 Platform::SecureBytes BuildExportText(std::string_view note, const ExportContent& content,
                                       std::chrono::system_clock::time_point now) {
     Platform::SecureBytes text;
-    AppendLine(text, "Date: " + FormatExportDate(now));
+    Platform::Append(text, "Date: ");
+    AppendLine(text, FormatExportDate(now));
     Platform::Append(text, "Note: ");
     AppendLine(text, note);
     Platform::Append(text, kLineEnd);

@@ -52,7 +52,7 @@ TEST(FrameRenderer, WindowScrollAndCursorFollow) {
     ScreenBuffer buffer(5, 2, 20);
     buffer.Write(U"a\nb\nc");
     FrameRenderer renderer;
-    const std::string bytes = renderer.Render(Frame::FromBuffer(buffer, true));
+    const Platform::SecureString bytes = renderer.Render(Frame::FromBuffer(buffer, true));
     // The window shows rows 1 and 2 of the buffer; the cursor stands after "c" on the second row.
     EXPECT_EQ(bytes, "\x1b[0m\x1b[H\x1b[2Jb\x1b[2Hc\x1b[?25h");
     buffer.SetCursor(3, 1);
@@ -76,7 +76,7 @@ TEST(FrameRenderer, ResizeRedrawsEverything) {
     FrameRenderer renderer;
     renderer.Render(Frame::FromBuffer(buffer, false));
     buffer.Resize(6, 2);
-    const std::string bytes = renderer.Render(Frame::FromBuffer(buffer, false));
+    const Platform::SecureString bytes = renderer.Render(Frame::FromBuffer(buffer, false));
     EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
     EXPECT_NE(bytes.find("ab"), std::string::npos);
 }

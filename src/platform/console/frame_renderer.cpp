@@ -39,7 +39,7 @@ Frame Frame::FromBuffer(const ScreenBuffer& buffer, bool cursorVisible) {
     return frame;
 }
 
-void FrameRenderer::MoveTo(std::string& out, int column, int row) {
+void FrameRenderer::MoveTo(SecureString& out, int column, int row) {
     if (terminalCursor_ && terminalCursor_->column == column && terminalCursor_->row == row) {
         return;
     }
@@ -53,7 +53,7 @@ void FrameRenderer::MoveTo(std::string& out, int column, int row) {
     terminalCursor_ = CursorPosition{column, row};
 }
 
-void FrameRenderer::SetColors(std::string& out, const Cell& cell) {
+void FrameRenderer::SetColors(SecureString& out, const Cell& cell) {
     const bool foregroundChanged = terminalForeground_ != cell.foreground;
     const bool backgroundChanged = terminalBackground_ != cell.background;
     if (!foregroundChanged && !backgroundChanged) {
@@ -72,7 +72,7 @@ void FrameRenderer::SetColors(std::string& out, const Cell& cell) {
     terminalBackground_ = cell.background;
 }
 
-void FrameRenderer::Put(std::string& out, const Frame& frame, int column, int row) {
+void FrameRenderer::Put(SecureString& out, const Frame& frame, int column, int row) {
     const Cell& cell = frame.cells[static_cast<std::size_t>(row * frame.width + column)];
     MoveTo(out, column, row);
     SetColors(out, cell);
@@ -86,8 +86,8 @@ void FrameRenderer::Put(std::string& out, const Frame& frame, int column, int ro
     }
 }
 
-std::string FrameRenderer::Render(const Frame& frame) {
-    std::string out;
+SecureString FrameRenderer::Render(const Frame& frame) {
+    SecureString out;
     const bool full = !previous_ || previous_->width != frame.width || previous_->height != frame.height;
     if (full) {
         out += "\x1b[0m\x1b[H\x1b[2J";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console/screen_buffer.h"
+#include "platform/crypto/secure_containers.h"
 
 namespace Platform {
 
@@ -12,7 +13,7 @@ namespace Platform {
 struct Frame {
     int width = 0;
     int height = 0;
-    std::vector<Cell> cells;  // width * height, row-major
+    SecureVector<Cell> cells;  // width * height, row-major
     std::optional<CursorPosition> cursor;  // window coordinates; absent when hidden or outside
     int bells = 0;
 
@@ -24,14 +25,15 @@ struct Frame {
 // this one: only changed cells are sent, except after a size change or Invalidate().
 class FrameRenderer {
 public:
-    std::string Render(const Frame& frame);
+    // The bytes hold what the screen shows, words included: they are wiped when released.
+    SecureString Render(const Frame& frame);
     // The terminal's contents are unknown (after a resize): the next frame is drawn whole.
     void Invalidate() { previous_.reset(); }
 
 private:
-    void MoveTo(std::string& out, int column, int row);
-    void SetColors(std::string& out, const Cell& cell);
-    void Put(std::string& out, const Frame& frame, int column, int row);
+    void MoveTo(SecureString& out, int column, int row);
+    void SetColors(SecureString& out, const Cell& cell);
+    void Put(SecureString& out, const Frame& frame, int column, int row);
 
     std::optional<Frame> previous_;
     // What the terminal is known to be in; absent when unknown.

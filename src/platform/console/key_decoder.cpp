@@ -291,6 +291,7 @@ std::optional<KeyInfo> KeyDecoder::Next() {
         return std::nullopt;
     }
     KeyInfo key = keys_.front();
+    keys_.front() = KeyInfo{};
     keys_.pop_front();
     return key;
 }
@@ -330,7 +331,8 @@ void KeyDecoder::Decode(bool quiet) {
         // The quiet ends a sequence too long to keep as well.
         skippingSequence_ = false;
     }
-    pending_.erase(0, pending_.size() - rest.size());
+    // Assigned anew rather than erased in place, so the decoded bytes do not linger past the end.
+    pending_ = rest;
 }
 
 }  // namespace Platform

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/console/console.h"
+#include "platform/crypto/secure_containers.h"
 
 namespace Platform {
 
@@ -38,9 +39,10 @@ private:
     // The number of leading bytes that belong to the over-long sequence being skipped.
     std::size_t SkipSequenceTail(std::string_view bytes);
 
-    std::string pending_;
+    // Typed passwords and words pass through both: the bytes and the keys are wiped once used.
+    SecureString pending_;
     bool skippingSequence_ = false;  // inside an over-long sequence, until its final byte
-    std::deque<KeyInfo> keys_;
+    std::deque<KeyInfo, SecureAllocator<KeyInfo>> keys_;
 };
 
 // The key press a printable character gives, as the US keyboard types it: letters give the

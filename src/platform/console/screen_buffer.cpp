@@ -122,7 +122,7 @@ void ScreenBuffer::Resize(int width, int windowHeight) {
     // what it showed before (the words of a finished mnemonic among them); only a width beyond
     // every earlier one needs more room.
     if (width > stride_) {
-        std::vector<Cell> resized(static_cast<std::size_t>(width) * static_cast<std::size_t>(height_));
+        SecureVector<Cell> resized(static_cast<std::size_t>(width) * static_cast<std::size_t>(height_));
         std::vector<char> kept(hiddenKept_.size());
         for (int row = 0; row < height_; ++row) {
             std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, row)), stride_,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/crypto/secure_containers.h"
 
 namespace Platform {
 
@@ -79,7 +80,8 @@ private:
     CursorPosition cursor_;
     ConsoleColor foreground_ = ConsoleColor::Default;
     ConsoleColor background_ = ConsoleColor::Default;
-    std::vector<Cell> cells_;
+    // Wiped when released (a resize), so no earlier screen is left in freed memory.
+    SecureVector<Cell> cells_;
     // By physical row: whether the columns right of the width still hold what the row showed
     // before the window was narrowed (set by narrowing, cleared by the row's next write).
     std::vector<char> hiddenKept_;

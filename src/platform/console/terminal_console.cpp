@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/crypto/secure_wipe.h"
 #include "platform/errors.h"
 
 namespace Platform {
@@ -256,7 +257,7 @@ void TerminalConsole::RenderLoop() {
             f.bells = b.TakeBells();
             return f;
         });
-        const std::string bytes = renderer_.Render(frame);
+        const SecureString bytes = renderer_.Render(frame);
         {
             TerminalState& state = State();
             std::lock_guard lock(state.outputMutex);
@@ -286,6 +287,8 @@ bool TerminalConsole::ReadInput(int timeoutMs) {
     if (count > 0) {
         const bool hadPending = decoder_.HasPending();
         decoder_.Feed(std::span(bytes.data(), static_cast<std::size_t>(count)));
+        // Typed passwords pass through here; the decoder keeps its own wiped copy.
+        SecureWipe(std::span(bytes).first(static_cast<std::size_t>(count)));
         if (!hadPending && decoder_.HasPending()) {
             pendingSince_ = Clock::now();
         }

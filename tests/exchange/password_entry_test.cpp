@@ -128,7 +128,7 @@ TEST_F(StrengthEntry, ResizesWhileTypingKeepEveryCharacter) {
     }
     console_.QueueResize(120, 30);
     QueueEnter(console_);
-    EXPECT_EQ(Program::ReadPasswordWithStrengthBar(), password);
+    EXPECT_EQ(Program::ReadPasswordWithStrengthBar(), password.c_str());
     EXPECT_EQ(console_.Row(2), "Enter password: " + std::string(16, '*'));
     // The requirements were last drawn 40 columns wide: widening shows no older, wider drawing
     // of them beside it.

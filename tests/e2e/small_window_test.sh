@@ -46,9 +46,9 @@ wait_for '^Captured Bits: 127/128$'
 wait_for '^Manual Coin Toss Controls$'
 
 # The last toss, and a resize during the pause before the words: they come at 70 columns, four
-# a row.
-send -l "${tosses:127:1}"
-resize 70 24
+# a row. One tmux command does both, so the resize lands before the pause ends however busy the
+# machine is.
+tmux -L "$SOCKET" send-keys -t e2e -l "${tosses:127:1}" \; resize-window -t e2e -x 70 -y 24
 wait_for '^Select Option: ?$'
 wait_for '^ 1\. [a-z]+ +2\. [a-z]+ +3\. [a-z]+ +4\. [a-z]+$'
 screen_text | grep -qE '^Mnemonic Seed Generated!$' || fail "no completion line"

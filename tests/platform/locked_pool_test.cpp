@@ -75,6 +75,9 @@ TEST(LockedPool, LocksItsChunksWhenTheSystemAllows) {
 // With RLIMIT_MEMLOCK at 0 (and without the privilege to pass it), locking is refused: the pool
 // still serves every request, from ordinary memory, and reports nothing locked.
 TEST(LockedPoolDeathTest, FallsBackToOrdinaryMemoryWhenLockingIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer turns mlock into a no-op, so a refusal cannot be seen";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto child = [] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {

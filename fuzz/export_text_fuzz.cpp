@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "core/program_state.h"
@@ -16,6 +15,7 @@
 #include "exchange/imported_content_display.h"
 #include "exchange/imported_export_blocks.h"
 #include "platform/console/buffered_console.h"
+#include "platform/crypto/secure_containers.h"
 #include "platform/text/unicode.h"
 
 namespace {
@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int height = 1 + data[1] % 64;
     const std::span<const std::uint8_t> bytes(data + 2, size - 2);
 
-    const std::string text = Program::DecodeExportText(bytes);
+    const Platform::SecureString text = Program::DecodeExportText(bytes);
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (text != Platform::EncodeUtf8(Platform::DecodeUtf8(raw))) {
+    if (std::string_view(text) != std::string_view(Platform::EncodeUtf8(Platform::DecodeUtf8(raw)))) {
         std::abort();  // decoding in slices must equal decoding the whole
     }
 

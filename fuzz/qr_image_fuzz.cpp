@@ -8,9 +8,9 @@
 #include <new>
 #include <optional>
 #include <span>
-#include <string>
 
 #include "exchange/qr_image_decoding.h"
+#include "platform/crypto/secure_containers.h"
 #include "platform/errors.h"
 #include "platform/image/image_loader.h"
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (static_cast<std::uint64_t>(image.width) * static_cast<std::uint64_t>(image.height) > kMaxSearchedPixels) {
             return 0;
         }
-        const std::optional<std::string> text =
+        const std::optional<Platform::SecureString> text =
             Program::DecodeQrImageData(bytes, kMaxSearchedPixels, Program::kMaxQrImageDecodeBytes);
         if (text && text->empty()) {
             std::abort();

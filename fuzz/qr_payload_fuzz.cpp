@@ -4,15 +4,13 @@
 #include <cstdlib>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/errors.h"
 #include "core/program_state.h"
 #include "core/word_lookup.h"
 #include "exchange/mnemonic_text_parsing.h"
 #include "platform/crypto/secure_containers.h"
+#include "platform/errors.h"
 #include "platform/text/base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,21 +24,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bytes.size() > size / 4 * 3) {
             std::abort();
         }
-        const std::string again = Platform::EncodeBase64(bytes);
+        const Platform::SecureString again = Platform::EncodeBase64(bytes);
         if (Platform::AsText(Platform::DecodeBase64(again)) != Platform::AsText(bytes)) {
             std::abort();
         }
     } catch (const Program::FormatError&) {
     }
 
-    const std::optional<std::vector<std::string>> words = Program::TryParseAndValidateMnemonic(text);
+    const std::optional<Platform::SecureWords> words = Program::TryParseAndValidateMnemonic(text);
     if (words) {
-        std::string sentence;
-        for (const std::string& word : *words) {
+        Platform::SecureString sentence;
+        for (const Platform::SecureString& word : *words) {
             if (!Program::FindWordIndex(word)) {
                 std::abort();
             }
-            sentence += (sentence.empty() ? "" : " ") + word;
+            if (!sentence.empty()) {
+                sentence += ' ';
+            }
+            sentence += word;
         }
         // The words, written back in their plain form, read the same.
         if (Program::TryParseAndValidateMnemonic(sentence) != words) {

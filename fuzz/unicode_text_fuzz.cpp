@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/crypto/secure_containers.h"
 #include "platform/text/unicode.h"
 
 namespace {
@@ -22,7 +23,7 @@ bool IsScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDF
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    const std::u32string decoded = Platform::DecodeUtf8(text);
+    const Platform::SecureU32String decoded = Platform::DecodeUtf8(text);
     std::size_t utf16 = 0;
     for (const char32_t c : decoded) {
         Require(IsScalarValue(c));
@@ -33,19 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Valid UTF-8 comes back unchanged through decode and encode; anything decodes to the same
     // code points after one round.
-    const std::string encoded = Platform::EncodeUtf8(decoded);
+    const Platform::SecureString encoded = Platform::EncodeUtf8(decoded);
     Require(Platform::DecodeUtf8(encoded) == decoded);
     if (decoded.find(U'\uFFFD') == std::u32string::npos) {
-        Require(encoded == text);
+        Require(std::string_view(encoded) == text);
     }
 
     // NFKD is idempotent and its output is valid UTF-8.
-    const std::string nfkd = Platform::NormalizeNfkd(text);
+    const Platform::SecureString nfkd = Platform::NormalizeNfkd(text);
     Require(Platform::EncodeUtf8(Platform::DecodeUtf8(nfkd)) == nfkd);
     Require(Platform::NormalizeNfkd(nfkd) == nfkd);
 
     // Simple lower-casing maps one code point to one.
-    const std::string lower = Platform::ToLowerInvariant(text);
+    const Platform::SecureString lower = Platform::ToLowerInvariant(text);
     Require(Platform::DecodeUtf8(lower).size() == decoded.size());
     for (const char32_t c : decoded) {
         Platform::IsWhiteSpace(c);

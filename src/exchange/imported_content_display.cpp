@@ -78,7 +78,7 @@ unsigned FieldsPresent(const ImportedExportBlock& block) {
 }
 
 std::size_t TextBytes(const ImportedExportBlock& block) {
-    const auto size = [](const std::optional<std::string>& text) { return text ? text->size() : 0; };
+    const auto size = [](const std::optional<Platform::SecureString>& text) { return text ? text->size() : 0; };
     return block.dateLine.size() + block.noteLine.size() + size(block.passphrase) + size(block.seed) +
            size(block.rootKey);
 }
@@ -113,7 +113,7 @@ void DrawField(int& y, std::string_view heading, std::string_view value) {
     y += static_cast<int>(FieldRows(value, Platform::CurrentConsole().BufferWidth()));
 }
 
-void DrawWordGrid(int& y, const std::vector<std::uint16_t>& wordIndexes, int cellsPerRow) {
+void DrawWordGrid(int& y, const Platform::SecureVector<std::uint16_t>& wordIndexes, int cellsPerRow) {
     Platform::Console& console = Platform::CurrentConsole();
     WriteColoredLineAt(y, "Mnemonic Seed", ConsoleColor::Cyan);
     y += 2;

@@ -79,11 +79,11 @@ std::optional<ImportedExportBlock> ImportedBlockParser::AddLine(std::string_view
             if (section_ == Section::Mnemonic) {
                 ReadMnemonicTokens(trimmed);
             } else if (section_ == Section::Passphrase && !block_.passphrase) {
-                block_.passphrase = std::string(line);
+                block_.passphrase = Platform::SecureString(line);
             } else if (section_ == Section::Bip39 && !block_.seed) {
-                block_.seed = std::string(trimmed);
+                block_.seed = Platform::SecureString(trimmed);
             } else if (section_ == Section::Bip32 && !block_.rootKey) {
-                block_.rootKey = std::string(trimmed);
+                block_.rootKey = Platform::SecureString(trimmed);
             }
             break;
     }

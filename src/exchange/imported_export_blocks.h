@@ -3,9 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "exchange/export_text_lines.h"
 #include "platform/crypto/secure_containers.h"
@@ -15,19 +13,20 @@
 // for a word number.
 namespace Program {
 
-// What one export block holds, as far as the display shows it.
+// What one export block holds, as far as the display shows it. All of it is decrypted text (the
+// word indexes are the mnemonic), so it lives in wiping storage.
 struct ImportedExportBlock {
-    std::string dateLine;  // raw, indentation kept; empty when the block has none
-    std::string noteLine;  // raw; empty when the block has none
+    Platform::SecureString dateLine;  // raw, indentation kept; empty when the block has none
+    Platform::SecureString noteLine;  // raw; empty when the block has none
     // Indexes into bip39Words of the mnemonic words, in order, up to the parser's limit (kept as
     // indexes, not strings, so a huge section costs little memory).
-    std::vector<std::uint16_t> wordIndexes;
+    Platform::SecureVector<std::uint16_t> wordIndexes;
     // The number of mnemonic words of the block; past the limit only that it is over the limit
     // (the limit plus one), since such a block is never drawn.
     std::size_t wordCount = 0;
-    std::optional<std::string> passphrase;  // raw, white space at the ends kept
-    std::optional<std::string> seed;        // trimmed
-    std::optional<std::string> rootKey;     // trimmed
+    std::optional<Platform::SecureString> passphrase;  // raw, white space at the ends kept
+    std::optional<Platform::SecureString> seed;        // trimmed
+    std::optional<Platform::SecureString> rootKey;     // trimmed
 };
 
 // True when the raw line (not trimmed) begins with "Date:", which starts a block.

@@ -131,15 +131,14 @@ expect_row 1 "  Tavrolin"
 
 pid=$(program_pid) || fail "the program is not running"
 grep -Eq '^Max core file size +0 +0 +bytes' "/proc/$pid/limits" || fail "core dumps are not off: $(grep -i core "/proc/$pid/limits")"
-# The address sanitizer turns mlock into a no-op, so its run cannot see locked pages.
+# The address sanitizer turns mlock into a no-op, so its run cannot see locked pages. Its
+# quarantine keeps freed memory from being reused, so there the scan below finds every unwiped
+# copy that the release build's allocator merely happens to overwrite.
 if [ -z "${SANITIZER_REPORTS:-}" ]; then
     locked=$(awk '/^VmLck:/ {print $2}' "/proc/$pid/status")
     [ "${locked:-0}" -gt 0 ] || fail "no memory is locked (VmLck: ${locked:-none} kB)"
 else
-    # The sanitized build holds copies that the release build does not; the scan judges the
-    # program users run, in the release pass.
-    echo "sanitizer run: mlock is a no-op and the memory scan judges the release build only; skipped"
-    exit 77
+    echo "sanitizer run: the locked-memory check is skipped, since the address sanitizer makes mlock a no-op"
 fi
 
 # Everything secret, in UTF-8 and UTF-32: the sentence, every three words in a row, the

@@ -85,6 +85,12 @@ inputs = [
      lambda p: make_lines(p, b"Note: \nMnemonic Seed\n", b"abandon\n"), "Unsupported File Format"),
     ("2000 MiB of empty lines", "empty.txt", lambda p: make_lines(p, b"", b"\n"), "Unsupported File Format"),
     ("2000 MiB of one-letter lines", "letters.txt", lambda p: make_lines(p, b"", b"x\n"), "Unsupported File Format"),
+    ("2000 MiB of 'D' lines", "d.txt", lambda p: make_lines(p, b"", b"D\n"), "Unsupported File Format"),
+    ("2000 MiB of no-break-space lines", "nbsp.txt", lambda p: make_lines(p, b"", b"\xc2\xa0\n"),
+     "Unsupported File Format"),
+    ("2000 MiB of 'Date:' lines", "dates.txt", lambda p: make_lines(p, b"", b"Date:\n"), "Unsupported File Format"),
+    ("2000 MiB of note lines, recognised", "notes.txt",
+     lambda p: make_lines(p, b"Date: 1\nMnemonic Seed\n", b"Note:a\nNote:b\n"), "Press any key to return to menu"),
     ("2047 MiB of zeros (sparse)", "zeros.bin", lambda p: make_sparse(p, b"", 2047 * MIB), "Unsupported File Format"),
     ("encrypted container, 64 MiB + 1", "big.enc", lambda p: make_sparse(p, b"TVRARG02", 64 * MIB + 1),
      "Could Not Read File: The encrypted file is too large"),
@@ -154,6 +160,8 @@ for name, file_name, make, expected in inputs:
     path = "/dev/zero" if file_name is None else os.path.join(work, file_name)
     if make:
         make(path)
+        # Written out first, so that the write-back does not slow the reading down.
+        os.sync()
     found, seconds, peak = run(path, expected)
     ok = found and seconds <= 15 and 0 <= peak <= 512 * 1024
     failed |= not ok

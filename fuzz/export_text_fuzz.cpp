@@ -74,14 +74,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     };
+    // A streamed file hands the parser only the lines it says it wants: the blocks must be the
+    // ones that every line gives.
+    const auto same = [](const Program::ImportedExportBlock& a, const Program::ImportedExportBlock& b) {
+        return a.dateLine == b.dateLine && a.noteLine == b.noteLine && a.wordIndexes == b.wordIndexes &&
+               a.wordCount == b.wordCount && a.passphrase == b.passphrase && a.seed == b.seed && a.rootKey == b.rootKey;
+    };
     Program::ImportedBlockParser parser(100);
+    Program::ImportedBlockParser skipping(100);
+    std::optional<Program::ImportedExportBlock> pending;  // read from every line, not yet from the wanted ones
     Program::ExportTextLines lines(text);
     while (const std::optional<std::string_view> line = lines.Next()) {
-        if (const std::optional<Program::ImportedExportBlock> block = parser.AddLine(*line)) {
+        if (std::optional<Program::ImportedExportBlock> block = parser.AddLine(*line)) {
             checkIndexes(*block);
+            if (pending) {
+                std::abort();
+            }
+            pending = std::move(block);
+        }
+        if (skipping.WantedLines().Wants(*line)) {
+            if (const std::optional<Program::ImportedExportBlock> block = skipping.AddLine(*line)) {
+                if (!pending || !same(*pending, *block)) {
+                    std::abort();
+                }
+                pending.reset();
+            }
         }
     }
-    checkIndexes(parser.Finish());
+    const Program::ImportedExportBlock last = parser.Finish();
+    checkIndexes(last);
+    if (pending || !same(last, skipping.Finish())) {
+        std::abort();
+    }
 
     FuzzConsole console(width, height, height);
     Platform::ScopedConsole scoped(console);

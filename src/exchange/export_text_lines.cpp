@@ -79,18 +79,32 @@ std::optional<std::string_view> SpaceTokens::Next() {
 }
 
 ExportLineKind ClassifyExportLine(std::string_view trimmed) {
-    if (StartsWith(trimmed, "Date:")) return ExportLineKind::DateLine;
-    if (StartsWith(trimmed, "Note:")) return ExportLineKind::NoteLine;
-    if (trimmed == "Mnemonic Seed") return ExportLineKind::MnemonicHeading;
-    if (trimmed == "Passphrase") return ExportLineKind::PassphraseHeading;
-    if (trimmed == "BIP39 Seed") return ExportLineKind::Bip39SeedHeading;
-    if (trimmed == "BIP32 Root Key") return ExportLineKind::Bip32RootKeyHeading;
-    if (StartsWith(trimmed, "---- New Export")) return ExportLineKind::NewExportMarker;
-    if (trimmed.empty()) return ExportLineKind::Empty;
-    if (std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c == '='; })) {
-        return ExportLineKind::SeparatorRow;
+    if (trimmed.empty()) {
+        return ExportLineKind::Empty;
     }
-    return ExportLineKind::Other;
+    // One look at the first character settles most lines, which a huge file has many of.
+    switch (trimmed.front()) {
+        case 'D':
+            return StartsWith(trimmed, "Date:") ? ExportLineKind::DateLine : ExportLineKind::Other;
+        case 'N':
+            return StartsWith(trimmed, "Note:") ? ExportLineKind::NoteLine : ExportLineKind::Other;
+        case 'M':
+            return trimmed == "Mnemonic Seed" ? ExportLineKind::MnemonicHeading : ExportLineKind::Other;
+        case 'P':
+            return trimmed == "Passphrase" ? ExportLineKind::PassphraseHeading : ExportLineKind::Other;
+        case 'B':
+            if (trimmed == "BIP39 Seed") return ExportLineKind::Bip39SeedHeading;
+            if (trimmed == "BIP32 Root Key") return ExportLineKind::Bip32RootKeyHeading;
+            return ExportLineKind::Other;
+        case '-':
+            return StartsWith(trimmed, "---- New Export") ? ExportLineKind::NewExportMarker : ExportLineKind::Other;
+        case '=':
+            return std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c == '='; })
+                       ? ExportLineKind::SeparatorRow
+                       : ExportLineKind::Other;
+        default:
+            return ExportLineKind::Other;
+    }
 }
 
 }  // namespace Program

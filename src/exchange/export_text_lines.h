@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "platform/crypto/secure_containers.h"
+#include "platform/text/white_space.h"
 
 // Reading an export text back: its decoding, its lines and the kinds of line that the import
 // recognises. The checksum test and the display share these so that both read a file alike.
@@ -60,5 +62,80 @@ enum class ExportLineKind {
 
 // The kind of a trimmed line; comparisons are ordinal and case-sensitive.
 ExportLineKind ClassifyExportLine(std::string_view trimmed);
+
+// Which lines of an export text a reader still needs. A file read as a stream hands over only
+// those, and passes over the others in the scan that finds where they end: a hostile file of a
+// billion short lines then costs a scan, not a billion hand-overs. Empty lines are never needed.
+class LineFilter {
+public:
+    static constexpr LineFilter EveryLine() { return LineFilter(Mode::EveryLine, {}); }
+    static constexpr LineFilter NoLine() { return LineFilter(Mode::NoLine, {}); }
+    // The lines that begin with the prefix, untrimmed.
+    static constexpr LineFilter StartingWith(std::string_view prefix) { return LineFilter(Mode::Prefix, prefix); }
+    // The lines that may be a date, note or heading line once trimmed.
+    static constexpr LineFilter DatesNotesAndHeadings() { return LineFilter(Mode::DatesNotesAndHeadings, {}); }
+
+    bool Wants(std::string_view line) const {
+        if (line.empty()) {
+            return false;
+        }
+        switch (mode_) {
+            case Mode::EveryLine:
+                return true;
+            case Mode::NoLine:
+                return false;
+            case Mode::Prefix:
+                return line.starts_with(prefix_);
+            case Mode::DatesNotesAndHeadings:
+                return MayBeDateNoteOrHeading(line);
+        }
+        return true;
+    }
+
+private:
+    enum class Mode { EveryLine, NoLine, Prefix, DatesNotesAndHeadings };
+
+    constexpr LineFilter(Mode mode, std::string_view prefix) : mode_(mode), prefix_(prefix) {}
+
+    // A look at the first letters after the white space.
+    static bool MayBeDateNoteOrHeading(std::string_view line) {
+        std::size_t at = 0;
+        for (;;) {
+            while (at < line.size() && (line[at] == ' ' || (line[at] >= '\t' && line[at] <= '\r'))) {
+                ++at;
+            }
+            if (at == line.size() || static_cast<unsigned char>(line[at]) < 0x80) {
+                break;
+            }
+            // Every date, note and heading line begins with ASCII once trimmed.
+            const std::size_t length = Platform::LeadingWhiteSpaceLength(line.substr(at));
+            if (length == 0) {
+                return false;
+            }
+            at += length;
+        }
+        const std::string_view rest = line.substr(at);
+        if (rest.empty()) {
+            return false;
+        }
+        switch (rest.front()) {
+            case 'D':
+                return rest.starts_with("Date:");
+            case 'N':
+                return rest.starts_with("Note:");
+            case 'M':
+                return rest.starts_with("Mnemonic Seed");
+            case 'P':
+                return rest.starts_with("Passphrase");
+            case 'B':
+                return rest.starts_with("BIP3");
+            default:
+                return false;
+        }
+    }
+
+    Mode mode_;
+    std::string_view prefix_;
+};
 
 }  // namespace Program

@@ -10,6 +10,7 @@
 #include "core/word_lookup.h"
 #include "exchange/export_text_lines.h"
 #include "platform/crypto/secure_containers.h"
+#include "platform/text/find_text.h"
 #include "platform/text/unicode.h"
 #include "platform/text/white_space.h"
 
@@ -50,14 +51,18 @@ bool LooksLikeExportedContent(std::string_view text) {
     if (Platform::IsBlank(text)) {
         return false;
     }
-    const auto contains = [&](std::string_view part) { return text.find(part) != std::string_view::npos; };
+    const auto contains = [&](std::string_view part) {
+        return Platform::FindText(text, part) != std::string_view::npos;
+    };
     return contains("Date:") && contains("Note:") && std::any_of(std::begin(kHeadings), std::end(kHeadings), contains);
 }
 
 ExportedContentRecognizer::~ExportedContentRecognizer() { Platform::SecureWipe(tail_); }
 
 void ExportedContentRecognizer::Search(std::string_view text) {
-    const auto contains = [&](std::string_view part) { return text.find(part) != std::string_view::npos; };
+    const auto contains = [&](std::string_view part) {
+        return Platform::FindText(text, part) != std::string_view::npos;
+    };
     sawDate_ = sawDate_ || contains("Date:");
     sawNote_ = sawNote_ || contains("Note:");
     sawHeading_ = sawHeading_ || std::any_of(std::begin(kHeadings), std::end(kHeadings), contains);

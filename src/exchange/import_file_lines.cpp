@@ -1,54 +1,86 @@
 #include "exchange/import_file_lines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
 namespace Program {
 
-ImportFileLines::ImportFileLines(ImportFile& file, std::size_t maxPieceSize,
+ImportFileLines::ImportFileLines(ImportFile& file, std::size_t maxLineSize,
                                  std::function<void(std::string_view)> onRead)
-    : file_(file), onRead_(std::move(onRead)), buffer_(std::max<std::size_t>(maxPieceSize, 1)) {}
+    : file_(file), onRead_(std::move(onRead)), buffer_(std::max<std::size_t>(maxLineSize, 1)) {}
 
-std::optional<ImportLinePiece> ImportFileLines::Next() {
-    if (done_) {
-        return std::nullopt;
+void ImportFileLines::Refill() {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    const std::size_t count = file_.ReadSome(std::span(buffer_).subspan(end_));
+    if (count == 0) {
+        endOfFile_ = true;
+    } else if (onRead_) {
+        onRead_(std::string_view(reinterpret_cast<const char*>(buffer_.data()) + end_, count));
     }
+    end_ += count;
+}
+
+std::size_t ImportFileLines::LineBreakFrom(std::size_t at) const {
+    // Lines of a hostile file can be a byte or two long: a plain loop beats a call per line.
+    const std::uint8_t* const data = buffer_.data();
+    while (at < end_ && data[at] != '\n') {
+        ++at;
+    }
+    return at;
+}
+
+bool ImportFileLines::SkipLine() {
+    const std::size_t at = LineBreakFrom(begin_);
+    if (at == end_) {
+        begin_ = end_;
+        return false;
+    }
+    begin_ = at + 1;
+    return true;
+}
+
+std::optional<std::string_view> ImportFileLines::Next(const LineFilter& wanted) {
     const char* const data = reinterpret_cast<const char*>(buffer_.data());
     for (;;) {
-        const std::string_view pending(data + begin_, end_ - begin_);
-        const std::size_t lineBreak = pending.find('\n');
-        if (lineBreak != std::string_view::npos) {
-            std::string_view line = pending.substr(0, lineBreak);
+        if (skipping_) {
+            skipping_ = !SkipLine();
+        }
+        // The whole lines in the buffer: the first one wanted is handed over.
+        while (!skipping_ && begin_ < end_) {
+            const std::size_t lineBreak = LineBreakFrom(begin_);
+            if (lineBreak == end_) {
+                break;
+            }
+            std::string_view line(data + begin_, lineBreak - begin_);
             if (!line.empty() && line.back() == '\r') {
                 line.remove_suffix(1);
             }
-            begin_ += lineBreak + 1;
-            const ImportLinePiece piece{line, !inLine_, true};
-            inLine_ = false;
-            return piece;
+            begin_ = lineBreak + 1;
+            if (wanted.Wants(line)) {
+                return line;
+            }
+        }
+        const std::string_view pending(data + begin_, end_ - begin_);
+        if (!skipping_ && endOfFile_) {
+            begin_ = end_;
+            if (wanted.Wants(pending)) {
+                return pending;
+            }
+        } else if (!skipping_ && pending.size() == buffer_.size()) {
+            // A line longer than the buffer: its start is handed over whatever it is, since the
+            // reader decides on what it is given.
+            begin_ = end_;
+            skipping_ = true;
+            return pending;
         }
         if (endOfFile_) {
-            done_ = true;
-            return ImportLinePiece{pending, !inLine_, true};
+            return std::nullopt;
         }
-        if (pending.size() == buffer_.size()) {
-            begin_ = end_;
-            const ImportLinePiece piece{pending, !inLine_, false};
-            inLine_ = true;
-            return piece;
-        }
-        // Keep the unfinished line at the front and fill the space after it.
-        std::memmove(buffer_.data(), buffer_.data() + begin_, pending.size());
-        end_ = pending.size();
-        begin_ = 0;
-        const std::size_t count = file_.ReadSome(std::span(buffer_).subspan(end_));
-        if (count == 0) {
-            endOfFile_ = true;
-        } else if (onRead_) {
-            onRead_(std::string_view(data + end_, count));
-        }
-        end_ += count;
+        Refill();
     }
 }
 

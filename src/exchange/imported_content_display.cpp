@@ -195,6 +195,13 @@ std::int64_t ImportedContentScreen::OpenBlockHeight() {
     return openRows_ + GridOrNoFieldsRows(open, cellsPerRow_);
 }
 
+LineFilter ImportedContentScreen::WantedLines() const {
+    if (full_) {
+        return LineFilter::NoLine();
+    }
+    return awaitingBlockStart_ ? LineFilter::StartingWith(kImportedBlockStart) : parser_.WantedLines();
+}
+
 void ImportedContentScreen::AddLine(std::string_view line) {
     // An empty line changes nothing.
     if (full_ || line.empty() || (awaitingBlockStart_ && !StartsImportedBlock(line))) {

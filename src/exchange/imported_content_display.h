@@ -27,6 +27,8 @@ public:
     void AddLine(std::string_view line);
     // True once no later line can change what is shown: later lines may be left unread.
     bool IsFull() const { return full_; }
+    // The lines that can still change what is shown; the others may be left unread.
+    LineFilter WantedLines() const;
 
     // Clears the screen and shows what the text holds, block by block from row 0: date and
     // note lines, the mnemonic as a word grid, passphrase, BIP-39 seed and BIP-32 root key, with

@@ -8,13 +8,9 @@
 
 namespace Program {
 
-namespace {
-
-constexpr std::string_view kBlockStart = "Date:";
-
-}  // namespace
-
-bool StartsImportedBlock(std::string_view rawLine) { return rawLine.substr(0, kBlockStart.size()) == kBlockStart; }
+bool StartsImportedBlock(std::string_view rawLine) {
+    return rawLine.substr(0, kImportedBlockStart.size()) == kImportedBlockStart;
+}
 
 void ImportedBlockParser::ReadMnemonicTokens(std::string_view trimmed) {
     SpaceTokens tokens(trimmed);
@@ -35,26 +31,67 @@ void ImportedBlockParser::ReadMnemonicTokens(std::string_view trimmed) {
     }
 }
 
-std::optional<ImportedExportBlock> ImportedBlockParser::AddLine(std::string_view line) {
-    std::optional<ImportedExportBlock> closed;
-    if (StartsImportedBlock(line)) {
-        // The first block start drops what came before it; every later one closes a block.
-        if (sawBlockStart_) {
-            closed = std::exchange(block_, ImportedExportBlock{});
-        } else {
-            block_ = ImportedExportBlock{};
-        }
-        sawBlockStart_ = true;
-        section_ = Section::None;
+bool ImportedBlockParser::TakesValueLines() const {
+    switch (section_) {
+        case Section::Mnemonic:
+            return block_.wordCount <= maxWordIndexes_;
+        case Section::Passphrase:
+            return !block_.passphrase;
+        case Section::Bip39:
+            return !block_.seed;
+        case Section::Bip32:
+            return !block_.rootKey;
+        case Section::None:
+            break;
     }
+    return false;
+}
+
+LineFilter ImportedBlockParser::WantedLines() const {
+    return TakesValueLines() ? LineFilter::EveryLine() : LineFilter::DatesNotesAndHeadings();
+}
+
+void ImportedBlockParser::Replace(Platform::SecureString& field, std::string_view line) {
+    // A hostile file may repeat such lines a billion times: the same line changes nothing.
+    if (std::string_view(field) != line) {
+        field.clear();
+        field.append(line);
+    }
+}
+
+std::optional<ImportedExportBlock> ImportedBlockParser::StartBlock() {
+    std::optional<ImportedExportBlock> closed;
+    // The first block start drops what came before it; every later one closes a block.
+    if (sawBlockStart_) {
+        closed = std::exchange(block_, ImportedExportBlock{});
+    } else {
+        block_ = ImportedExportBlock{};
+    }
+    sawBlockStart_ = true;
+    section_ = Section::None;
+    return closed;
+}
+
+std::optional<ImportedExportBlock> ImportedBlockParser::AddLine(std::string_view line) {
+    // Most lines start no block: they take the short way, with no block made for the result.
+    if (!StartsImportedBlock(line)) {
+        ReadLine(line);
+        return std::nullopt;
+    }
+    std::optional<ImportedExportBlock> closed = StartBlock();
+    ReadLine(line);
+    return closed;
+}
+
+void ImportedBlockParser::ReadLine(std::string_view line) {
     const std::string_view trimmed = Platform::TrimWhiteSpace(line);
     switch (ClassifyExportLine(trimmed)) {
         case ExportLineKind::DateLine:
-            block_.dateLine = line;
+            Replace(block_.dateLine, line);
             section_ = Section::None;
             break;
         case ExportLineKind::NoteLine:
-            block_.noteLine = line;
+            Replace(block_.noteLine, line);
             section_ = Section::None;
             break;
         case ExportLineKind::MnemonicHeading:
@@ -87,7 +124,6 @@ std::optional<ImportedExportBlock> ImportedBlockParser::AddLine(std::string_view
             }
             break;
     }
-    return closed;
 }
 
 ImportedExportBlock ImportedBlockParser::Finish() {

@@ -29,6 +29,9 @@ struct ImportedExportBlock {
     std::optional<Platform::SecureString> rootKey;     // trimmed
 };
 
+// Begins the raw line (not trimmed) of every block.
+inline constexpr std::string_view kImportedBlockStart = "Date:";
+
 // True when the raw line (not trimmed) begins with "Date:", which starts a block.
 bool StartsImportedBlock(std::string_view rawLine);
 
@@ -50,12 +53,24 @@ public:
     const ImportedExportBlock& OpenBlock() const { return block_; }
     // True while no line has begun with "Date:": the open block is dropped if one ever does.
     bool OpenBlockIsTentative() const { return !sawBlockStart_; }
+    // The lines that can still change what is read: every line while the open section takes a
+    // value, otherwise only those that may be a date, note or heading line (a marker or separator
+    // row closes a section, but one that takes no value reads on as none). The raw bytes of a
+    // line and their UTF-8 decoding are wanted alike.
+    LineFilter WantedLines() const;
 
 private:
     // The section whose value lines are being read.
     enum class Section { None, Mnemonic, Passphrase, Bip39, Bip32 };
 
+    // The block that a line beginning with "Date:" closes, if any; opens a new one.
+    std::optional<ImportedExportBlock> StartBlock();
+    // Reads the line into the open block.
+    void ReadLine(std::string_view line);
+    // Sets a date or note line, with one wipe of the old one.
+    static void Replace(Platform::SecureString& field, std::string_view line);
     void ReadMnemonicTokens(std::string_view trimmed);
+    bool TakesValueLines() const;
 
     std::size_t maxWordIndexes_;
     ImportedExportBlock block_;

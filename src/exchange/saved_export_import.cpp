@@ -54,24 +54,28 @@ bool AskToRetry() {
 }
 
 // Read as a stream of lines, once: the recognizer looks at every byte as it is read, and the
-// screen keeps what it can show; the screen is shown only when the whole text is recognised.
+// screen reads the lines that can change what it shows; the screen is shown only when the whole
+// text is recognised.
 void ImportPlaintextExport(ImportFile& file) {
     ExportedContentRecognizer recognizer;
     ImportedContentScreen screen;
     ImportFileLines lines(file, kMaxShownLineBytes, [&](std::string_view bytes) { recognizer.Add(bytes); });
-    while (const std::optional<ImportLinePiece> piece = lines.Next()) {
-        // Of a line longer than a piece, the display reads the first piece only.
-        if (!piece->startsLine || piece->bytes.empty() || screen.IsFull()) {
-            continue;
+    // Which lines can change the screen changes only when it reads one.
+    LineFilter wanted = screen.WantedLines();
+    // Once the text is recognised and the screen can change no more, the rest needs no reading.
+    while (!(screen.IsFull() && recognizer.Recognized())) {
+        const std::optional<std::string_view> line = lines.Next(wanted);
+        if (!line) {
+            break;
         }
-        const std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(piece->bytes.data()),
-                                                piece->bytes.size());
+        const std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(line->data()), line->size());
         // Plain ASCII, the usual export, decodes to itself.
         if (std::all_of(raw.begin(), raw.end(), [](std::uint8_t byte) { return byte < 0x80; })) {
-            screen.AddLine(piece->bytes);
+            screen.AddLine(*line);
         } else {
             screen.AddLine(DecodeExportText(raw));
         }
+        wanted = screen.WantedLines();
     }
     if (recognizer.Recognized()) {
         screen.Show();

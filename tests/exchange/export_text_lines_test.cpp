@@ -5,6 +5,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/text/unicode.h"
@@ -71,6 +73,28 @@ TEST(DecodeExportText, ReplacesIllFormedBytesAsAWholeTextDecodingWould) {
     }
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     EXPECT_EQ(Program::DecodeExportText(bytes), Platform::EncodeUtf8(Platform::DecodeUtf8(raw)));
+}
+
+TEST(ClassifyExportLine, KnowsEachKindAndNothingNearIt) {
+    using Kind = Program::ExportLineKind;
+    const std::pair<std::string_view, Kind> cases[] = {
+        {"Date: 03/14/2024 09:26:53", Kind::DateLine}, {"Date:", Kind::DateLine},
+        {"Date", Kind::Other},                         {"date: 1", Kind::Other},
+        {"Note: x", Kind::NoteLine},                   {"Note", Kind::Other},
+        {"Mnemonic Seed", Kind::MnemonicHeading},      {"Mnemonic Seeds", Kind::Other},
+        {"Mnemonic", Kind::Other},                     {"Passphrase", Kind::PassphraseHeading},
+        {"Passphrase:", Kind::Other},                  {"BIP39 Seed", Kind::Bip39SeedHeading},
+        {"BIP39 seed", Kind::Other},                   {"BIP32 Root Key", Kind::Bip32RootKeyHeading},
+        {"BIP32 Root", Kind::Other},                   {"B", Kind::Other},
+        {"---- New Export ----", Kind::NewExportMarker}, {"---- New Export", Kind::NewExportMarker},
+        {"---- New", Kind::Other},                     {"-", Kind::Other},
+        {"=", Kind::SeparatorRow},                     {"=====", Kind::SeparatorRow},
+        {"==x", Kind::Other},                          {"", Kind::Empty},
+        {"abandon", Kind::Other},                      {"1. abandon", Kind::Other},
+    };
+    for (const auto& [line, kind] : cases) {
+        EXPECT_EQ(Program::ClassifyExportLine(line), kind) << line;
+    }
 }
 
 }  // namespace

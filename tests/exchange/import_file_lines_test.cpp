@@ -10,56 +10,81 @@
 
 namespace {
 
-struct Piece {
-    std::string bytes;
-    bool startsLine;
-    bool endsLine;
-    bool operator==(const Piece&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Piece& piece) {
-    return out << "[" << piece.bytes << (piece.startsLine ? "|start" : "") << (piece.endsLine ? "|end" : "") << "]";
-}
-
-std::vector<Piece> Pieces(const std::string& path, std::size_t maxPieceSize) {
+std::vector<std::string> Lines(const std::string& path, std::size_t maxLineSize,
+                               const Program::LineFilter& wanted = Program::LineFilter::EveryLine()) {
     Program::ImportFile file(path);
-    Program::ImportFileLines lines(file, maxPieceSize);
-    std::vector<Piece> pieces;
-    while (const std::optional<Program::ImportLinePiece> piece = lines.Next()) {
-        pieces.push_back({std::string(piece->bytes), piece->startsLine, piece->endsLine});
+    Program::ImportFileLines lines(file, maxLineSize);
+    std::vector<std::string> read;
+    while (const std::optional<std::string_view> line = lines.Next(wanted)) {
+        read.emplace_back(*line);
     }
-    return pieces;
+    return read;
 }
 
-TEST(ImportFileLines, SplitsAFileAsTheTextInMemoryIsSplit) {
+TEST(ImportFileLines, SplitsAFileAsTheTextInMemoryIsSplitLeavingOutEmptyLines) {
     ScratchFolder dir;
     const std::string path = dir / "export.txt";
-    for (const std::string& content : std::vector<std::string>{"", "a", "a\r\nb\nc", "a\r\n", "a\r\n\r\n\nb", "a\rb\r", "a\r\r\nb",
-                                      "Date: x\r\nNote: y\r\n" + std::string(70000, 'w') + "\r\nend\r\n"}) {
+    for (const std::string& content :
+         std::vector<std::string>{"", "a", "a\r\nb\nc", "a\r\n", "a\r\n\r\n\nb", "\n\n\r\n", "a\rb\r", "a\r\r\nb", "\r",
+                                  "Date: x\r\nNote: y\r\n" + std::string(70000, 'w') + "\r\nend\r\n"}) {
         WriteFileBytes(path, content);
-        std::vector<Piece> expected;
+        std::vector<std::string> expected;
         Program::ExportTextLines text(content);
         while (const std::optional<std::string_view> line = text.Next()) {
-            expected.push_back({std::string(*line), true, true});
+            if (!line->empty()) {
+                expected.emplace_back(*line);
+            }
         }
-        EXPECT_EQ(Pieces(path, 1 << 20), expected) << content.substr(0, 40);
+        EXPECT_EQ(Lines(path, 1 << 20), expected) << content.substr(0, 40);
+        if (content.size() < 16) {
+            EXPECT_EQ(Lines(path, 16), expected) << "a buffer no longer than the file: " << content;
+        }
     }
 }
 
-TEST(ImportFileLines, LinesLongerThanAPieceComeInPieces) {
+TEST(ImportFileLines, LinesLongerThanTheBufferAreCutToTheirStart) {
     ScratchFolder dir;
     const std::string path = dir / "export.txt";
-    WriteFileBytes(path, "TVRARG02x\nabcdefghij\r\nk\n\n12345");
-    EXPECT_EQ(Pieces(path, 4), (std::vector<Piece>{{"TVRA", true, false},
-                                                   {"RG02", false, false},
-                                                   {"x", false, true},
-                                                   {"abcd", true, false},
-                                                   {"efgh", false, false},
-                                                   {"ij", false, true},
-                                                   {"k", true, true},
-                                                   {"", true, true},
-                                                   {"1234", true, false},
-                                                   {"5", false, true}}));
+    WriteFileBytes(path, "TVRARG02x\nabcdefghij\r\nk\n\nabcd\n12345");
+    EXPECT_EQ(Lines(path, 4), (std::vector<std::string>{"TVRA", "abcd", "k", "abcd", "1234"}));
+}
+
+TEST(ImportFileLines, PassesOverLinesThatAreNotWanted) {
+    using Program::LineFilter;
+    ScratchFolder dir;
+    const std::string path = dir / "export.txt";
+    const std::string content = "x\nDate: 1\n\nNote\r\n" + std::string(50, 'y') + "\nDx\n  Date: 2\nD";
+    WriteFileBytes(path, content);
+    // The start of a line longer than the buffer is always handed over.
+    const std::string cut(16, 'y');
+    EXPECT_EQ(Lines(path, 16, LineFilter::StartingWith("D")), (std::vector<std::string>{"Date: 1", cut, "Dx", "D"}));
+    EXPECT_EQ(Lines(path, 16, LineFilter::StartingWith("Date:")), (std::vector<std::string>{"Date: 1", cut}));
+    EXPECT_EQ(Lines(path, 16, LineFilter::DatesNotesAndHeadings()),
+              (std::vector<std::string>{"Date: 1", cut, "  Date: 2"}));
+    EXPECT_EQ(Lines(path, 16, LineFilter::NoLine()), std::vector<std::string>{cut});
+
+    // Each call says anew which lines are wanted; every byte read is still shown to the reader's
+    // observer, whatever was passed over.
+    Program::ImportFile file(path);
+    std::string seen;
+    Program::ImportFileLines lines(file, 16, [&](std::string_view bytes) { seen += bytes; });
+    EXPECT_EQ(lines.Next(LineFilter::StartingWith("N")), "Note");
+    EXPECT_EQ(lines.Next(LineFilter::EveryLine()), std::string(16, 'y'));
+    EXPECT_EQ(lines.Next(LineFilter::EveryLine()), "Dx");
+    EXPECT_EQ(lines.Next(LineFilter::NoLine()), std::nullopt);
+    EXPECT_EQ(seen, content);
+}
+
+TEST(LineFilter, DatesNotesAndHeadingsAreFoundBehindAnyWhiteSpace) {
+    const Program::LineFilter filter = Program::LineFilter::DatesNotesAndHeadings();
+    for (const std::string_view line : {"Date: 1", " \tNote: x", "Mnemonic Seed", "Passphrase  ", "BIP39 Seed",
+                                        "\vBIP32 Root Key", "\xC2\xA0" "Date: 2", "\xE3\x80\x80 Passphrase"}) {
+        EXPECT_TRUE(filter.Wants(line)) << line;
+    }
+    for (const std::string_view line : {"", "   ", "D", "Dat", "Note", "abandon", "---- New Export ----", "====",
+                                        "\xC2\xA0", "\xC2\xA0" "abandon", "\xC3\xA9" "Date:", "\xFF"}) {
+        EXPECT_FALSE(filter.Wants(line)) << line;
+    }
 }
 
 }  // namespace

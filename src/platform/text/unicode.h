@@ -14,6 +14,13 @@ namespace Platform {
 // Code points of the text; every maximal ill-formed subpart (Unicode chapter 3) becomes one
 // U+FFFD.
 SecureU32String DecodeUtf8(std::string_view text);
+// The code point that begins at byte `at` (< text.size()) as DecodeUtf8 reads it, and where the
+// next one begins; nothing is copied.
+struct DecodedCodePoint {
+    char32_t value;
+    std::size_t next;
+};
+DecodedCodePoint DecodeUtf8At(std::string_view text, std::size_t at);
 // UTF-8 of the code points; a value that is no Unicode scalar value (a surrogate, above
 // U+10FFFF) is written as U+FFFD.
 SecureString EncodeUtf8(std::u32string_view codePoints);

@@ -29,40 +29,39 @@ LeadInfo ClassifyLead(std::uint8_t lead) {
 
 }  // namespace
 
+DecodedCodePoint DecodeUtf8At(std::string_view text, std::size_t at) {
+    const auto byteAt = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byteAt(at);
+    if (lead < 0x80) {
+        return {lead, at + 1};
+    }
+    const LeadInfo info = ClassifyLead(lead);
+    if (info.continuationCount < 0) {
+        return {kReplacement, at + 1};
+    }
+    // Each maximal ill-formed subpart becomes one U+FFFD and the byte that broke it is read again
+    // as the start of what follows, as Unicode recommends.
+    char32_t value = lead & (0x3F >> info.continuationCount);
+    std::size_t next = at + 1;
+    for (int k = 0; k < info.continuationCount; ++k, ++next) {
+        const std::uint8_t min = k == 0 ? info.secondMin : 0x80;
+        const std::uint8_t max = k == 0 ? info.secondMax : 0xBF;
+        if (next >= text.size() || byteAt(next) < min || byteAt(next) > max) {
+            return {kReplacement, next};
+        }
+        value = (value << 6) | (byteAt(next) & 0x3F);
+    }
+    return {value, next};
+}
+
 SecureU32String DecodeUtf8(std::string_view text) {
     SecureU32String result;
     result.reserve(text.size());
-    const auto byteAt = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     std::size_t i = 0;
     while (i < text.size()) {
-        const std::uint8_t lead = byteAt(i);
-        if (lead < 0x80) {
-            result.push_back(lead);
-            ++i;
-            continue;
-        }
-        const LeadInfo info = ClassifyLead(lead);
-        if (info.continuationCount < 0) {
-            result.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        // Each maximal ill-formed subpart becomes one U+FFFD and the byte that broke it is read
-        // again as the start of what follows, as Unicode recommends.
-        char32_t value = lead & (0x3F >> info.continuationCount);
-        std::size_t next = i + 1;
-        bool complete = true;
-        for (int k = 0; k < info.continuationCount; ++k, ++next) {
-            const std::uint8_t min = k == 0 ? info.secondMin : 0x80;
-            const std::uint8_t max = k == 0 ? info.secondMax : 0xBF;
-            if (next >= text.size() || byteAt(next) < min || byteAt(next) > max) {
-                complete = false;
-                break;
-            }
-            value = (value << 6) | (byteAt(next) & 0x3F);
-        }
-        result.push_back(complete ? value : kReplacement);
-        i = next;
+        const DecodedCodePoint decoded = DecodeUtf8At(text, i);
+        result.push_back(decoded.value);
+        i = decoded.next;
     }
     return result;
 }

@@ -18,30 +18,31 @@ bool IsContinuationByte(char byte) {
 // The White_Space characters of ASCII: TAB..CR and the space.
 bool IsAsciiWhiteSpace(std::uint8_t byte) { return (byte >= 0x09 && byte <= 0x0D) || byte == 0x20; }
 
-// The one code point that the bytes encode; U+FFFD when they are not exactly one.
+// The one code point that the bytes encode; U+FFFD when they are not exactly one. Nothing is
+// copied: long runs of white space in a hostile file are trimmed at the cost of a scan.
 char32_t DecodeOne(std::string_view bytes) {
-    const SecureU32String decoded = DecodeUtf8(bytes);
-    return decoded.size() == 1 ? decoded.front() : 0xFFFD;
+    const DecodedCodePoint decoded = DecodeUtf8At(bytes, 0);
+    return decoded.next == bytes.size() ? decoded.value : 0xFFFD;
 }
 
 }  // namespace
 
+std::size_t LeadingWhiteSpaceLength(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    const auto lead = static_cast<std::uint8_t>(text.front());
+    // ASCII, by far the most common, needs no decoding.
+    if (lead < 0x80) {
+        return IsAsciiWhiteSpace(lead) ? 1 : 0;
+    }
+    const std::size_t length =
+        std::min<std::size_t>(lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1, text.size());
+    return IsWhiteSpace(DecodeOne(text.substr(0, length))) ? length : 0;
+}
+
 std::string_view TrimWhiteSpace(std::string_view text) {
-    while (!text.empty()) {
-        const auto lead = static_cast<std::uint8_t>(text.front());
-        // ASCII, by far the most common, needs no decoding.
-        if (lead < 0x80) {
-            if (!IsAsciiWhiteSpace(lead)) {
-                break;
-            }
-            text.remove_prefix(1);
-            continue;
-        }
-        const std::size_t length = std::min<std::size_t>(lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1,
-                                                         text.size());
-        if (!IsWhiteSpace(DecodeOne(text.substr(0, length)))) {
-            break;
-        }
+    while (const std::size_t length = LeadingWhiteSpaceLength(text)) {
         text.remove_prefix(length);
     }
     while (!text.empty()) {

@@ -1,0 +1,64 @@
+#include "exchange/imported_export_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/program_state.h"
+
+namespace {
+
+std::string Describe(const Program::ImportedExportBlock& block) {
+    std::string text = "[" + std::string(block.dateLine) + "|" + std::string(block.noteLine) + "|";
+    for (const std::uint16_t index : block.wordIndexes) {
+        text += std::to_string(index) + ",";
+    }
+    text += "#" + std::to_string(block.wordCount);
+    for (const auto* value : {&block.passphrase, &block.seed, &block.rootKey}) {
+        text += "|" + (*value ? "=" + std::string(**value) : std::string("-"));
+    }
+    return text + "]";
+}
+
+// The blocks the parser reads from the lines; with `skipping`, the lines it says it does not
+// need are left out, as a streamed file leaves them unread.
+std::string Parse(const std::vector<std::string_view>& lines, bool skipping) {
+    Program::ImportedBlockParser parser(3);
+    std::string blocks;
+    for (const std::string_view line : lines) {
+        if (skipping && !parser.WantedLines().Wants(line)) {
+            continue;
+        }
+        if (const std::optional<Program::ImportedExportBlock> block = parser.AddLine(line)) {
+            blocks += Describe(*block);
+        }
+    }
+    return blocks + Describe(parser.Finish());
+}
+
+TEST(ImportedBlockParser, LinesItLeavesUnreadWouldChangeNothing) {
+    Program::Initialize();
+    // Every kind of line, lines that only look like one, white space of both kinds, bytes that
+    // are no UTF-8, and more words than the parser keeps (3), in random orders.
+    const std::vector<std::string_view> pool = {
+        "Date: 1",        "  Date: 2",     "Note: n",      "\tNote: m",       "Mnemonic Seed", " Mnemonic Seed ",
+        "\xC2\xA0Passphrase", "Passphrase", "BIP39 Seed",  "BIP32 Root Key",  "---- New Export ----",
+        "====",           "=",             "==x",          "= ",              "D",             "Da",
+        "Dat",            "N",             "M",            "P",               "B",             "-",
+        "abandon ability", "1. zoo",       "about",        "x",               "",              " ",
+        "\xC2\xA0",       "\xE3\x80\x80 about", "\xFF",     "\r",              "seed value",    "xprv9s21",
+    };
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string_view> lines(1 + random() % 40);
+        for (std::string_view& line : lines) {
+            line = pool[random() % pool.size()];
+        }
+        ASSERT_EQ(Parse(lines, true), Parse(lines, false)) << "round " << round;
+    }
+}
+
+}  // namespace

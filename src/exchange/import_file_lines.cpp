@@ -25,12 +25,17 @@ void ImportFileLines::Refill() {
 }
 
 std::size_t ImportFileLines::LineBreakFrom(std::size_t at) const {
-    // Lines of a hostile file can be a byte or two long: a plain loop beats a call per line.
+    // Lines of a hostile file can be a byte or two long, where a plain loop beats a call per
+    // line; longer ones are left to memchr.
+    constexpr std::size_t kLookedAtFirst = 16;
     const std::uint8_t* const data = buffer_.data();
-    while (at < end_ && data[at] != '\n') {
-        ++at;
+    for (const std::size_t stop = std::min(end_, at + kLookedAtFirst); at < stop; ++at) {
+        if (data[at] == '\n') {
+            return at;
+        }
     }
-    return at;
+    const void* const lineBreak = at < end_ ? std::memchr(data + at, '\n', end_ - at) : nullptr;
+    return lineBreak == nullptr ? end_ : static_cast<std::size_t>(static_cast<const std::uint8_t*>(lineBreak) - data);
 }
 
 bool ImportFileLines::SkipLine() {

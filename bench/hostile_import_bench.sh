@@ -152,7 +152,10 @@ def run(path, expected):
     return found, seconds, peak
 
 
-print(f"{'input':40} {'seconds':>8} {'peak MiB':>9}  bounds: 15 s, 512 MiB")
+# The machine's speed varies from run to run: each file is imported RUNS times (3 by default), and
+# the median and the slowest are shown; the bounds are judged on the slowest.
+runs = int(os.environ.get("RUNS", "3"))
+print(f"{'input':40} {'median s':>8} {'slowest s':>9} {'peak MiB':>9}  bounds: 15 s, 512 MiB")
 failed = False
 for name, file_name, make, expected in inputs:
     if only not in name:
@@ -162,10 +165,14 @@ for name, file_name, make, expected in inputs:
         make(path)
         # Written out first, so that the write-back does not slow the reading down.
         os.sync()
-    found, seconds, peak = run(path, expected)
-    ok = found and seconds <= 15 and 0 <= peak <= 512 * 1024
+    results = [run(path, expected) for _ in range(runs)]
+    found = all(result[0] for result in results)
+    times = sorted(result[1] for result in results)
+    peak = max(result[2] for result in results)
+    ok = found and times[-1] <= 15 and 0 <= peak <= 512 * 1024
     failed |= not ok
-    print(f"{name:40} {seconds:8.2f} {peak / 1024:9.1f}  {'ok' if ok else 'OVER' if found else 'no message'}")
+    print(f"{name:40} {times[len(times) // 2]:8.2f} {times[-1]:9.2f} {peak / 1024:9.1f}  "
+          f"{'ok' if ok else 'OVER' if found else 'no message'}")
     if file_name:
         os.remove(path)
 sys.exit(1 if failed else 0)

@@ -76,8 +76,8 @@ std::optional<std::string_view> ImportFileLines::Next(const LineFilter& wanted) 
                 return pending;
             }
         } else if (!skipping_ && pending.size() == buffer_.size()) {
-            // A line longer than the buffer: its start is handed over whatever it is, since the
-            // reader decides on what it is given.
+            // A line longer than the buffer: its start is handed over whatever it is, for the
+            // reader to judge as it cuts it.
             begin_ = end_;
             skipping_ = true;
             return pending;

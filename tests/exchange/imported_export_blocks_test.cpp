@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,15 +13,22 @@
 namespace {
 
 std::string Describe(const Program::ImportedExportBlock& block) {
-    std::string text = "[" + std::string(block.dateLine) + "|" + std::string(block.noteLine) + "|";
+    std::ostringstream text;
+    text << "[" << std::string_view(block.dateLine) << "|" << std::string_view(block.noteLine) << "|";
     for (const std::uint16_t index : block.wordIndexes) {
-        text += std::to_string(index) + ",";
+        text << index << ",";
     }
-    text += "#" + std::to_string(block.wordCount);
+    text << "#" << block.wordCount;
     for (const auto* value : {&block.passphrase, &block.seed, &block.rootKey}) {
-        text += "|" + (*value ? "=" + std::string(**value) : std::string("-"));
+        text << "|";
+        if (*value) {
+            text << "=" << std::string_view(**value);
+        } else {
+            text << "-";
+        }
     }
-    return text + "]";
+    text << "]";
+    return text.str();
 }
 
 // The blocks the parser reads from the lines; with `skipping`, the lines it says it does not

@@ -45,43 +45,39 @@ screen_text() { tmux -L "$SOCKET" capture-pane -t e2e -p; }
 row() { screen_text | sed -n "$(( $1 + 1 ))p" | sed 's/[[:space:]]*$//'; }
 alternate_on() { tmux -L "$SOCKET" display-message -p -t e2e '#{alternate_on}'; }
 
-# Waits up to 10 s for the pane to show a line matching the extended regular expression.
-wait_for() {
-    local pattern=$1
+# Runs the command every 0.1 s until it succeeds, for up to 10 s; fails when it never does.
+within_10_s() {
     for _ in $(seq 1 100); do
-        if screen_text | grep -Eq -- "$pattern"; then
+        if "$@"; then
             return 0
         fi
         sleep 0.1
     done
-    fail "timed out waiting for /$pattern/"
+    return 1
+}
+
+pane_matches() { screen_text | grep -Eq -- "$1"; }
+pane_lacks() { ! screen_text | grep -Eq -- "$1"; }
+
+# Waits up to 10 s for the pane to show a line matching the extended regular expression.
+wait_for() {
+    within_10_s pane_matches "$1" || fail "timed out waiting for /$1/"
 }
 
 # The pane with its SGR colour sequences.
 colored_text() { tmux -L "$SOCKET" capture-pane -t e2e -p -e; }
 
+colored_pane_holds() { colored_text | grep -qF -- "$1"; }
+
 # Waits up to 10 s for the pane, with its colour sequences, to hold the text (a fixed string).
 wait_for_colored() {
-    local text=$1
-    for _ in $(seq 1 100); do
-        if colored_text | grep -qF -- "$text"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "timed out waiting for '$(printf '%s' "$text" | cat -v)' in colours: $(colored_text | cat -v)"
+    within_10_s colored_pane_holds "$1" ||
+        fail "timed out waiting for '$(printf '%s' "$1" | cat -v)' in colours: $(colored_text | cat -v)"
 }
 
 # Waits up to 10 s until no line of the pane matches the extended regular expression.
 wait_until_gone() {
-    local pattern=$1
-    for _ in $(seq 1 100); do
-        if ! screen_text | grep -Eq -- "$pattern"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "timed out waiting for /$pattern/ to go"
+    within_10_s pane_lacks "$1" || fail "timed out waiting for /$1/ to go"
 }
 
 expect_row() {
@@ -144,6 +140,26 @@ open_manual_coin_toss() {
     wait_for '^Choose Mnemonic Seed Length:$'
     send 1
     wait_for '^Captured Bits: 0/128$'
+}
+
+# 128 random bits, as 0s and 1s.
+random_bits() { /usr/bin/python3 -c 'import secrets; print(format(secrets.randbits(128), "0128b"))'; }
+
+# The BIP-39 sentence of the bits, by an independent implementation.
+bip39_sentence() {
+    /usr/bin/python3 -c 'import sys; from mnemonic import Mnemonic; b = sys.argv[1]
+print(Mnemonic("english").to_mnemonic(int(b, 2).to_bytes(len(b) // 8, "big")))' "$1"
+}
+
+# At "Enter password:": types the password, waits for the strength bar to call it very strong,
+# and types it again at "Confirm password:", without the final Enter.
+enter_new_password() {
+    wait_for '^Enter password: ?$'
+    send -l "$1"
+    wait_for 'Very Strong$'
+    send Enter
+    wait_for '^Confirm password: ?$'
+    send -l "$1"
 }
 
 # The words of the 12-word grid on rows 12 and 13, space-separated.

@@ -4,15 +4,9 @@
 source "$(dirname "$0")/lib.sh"
 
 # Random bits for this run; Tails stands for 0, so a 1 is typed as H.
-bits=$(/usr/bin/python3 -c 'import secrets; print(format(secrets.randbits(128), "0128b"))')
+bits=$(random_bits)
 tosses=$(printf '%s' "$bits" | tr '01' 'TH')
-expected=$(/usr/bin/python3 - "$bits" <<'PY'
-import sys
-from mnemonic import Mnemonic
-entropy = int(sys.argv[1], 2).to_bytes(16, "big")
-print(Mnemonic("english").to_mnemonic(entropy))
-PY
-)
+expected=$(bip39_sentence "$bits")
 report() { echo "bits: $bits" >&2; echo "expected: $expected" >&2; }
 
 start_shell

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 ORACLE="$(cd "$(dirname "$0")/../support" && pwd)/container_oracle.py"
 
-bits=$(/usr/bin/python3 -c 'import secrets; print(format(secrets.randbits(128), "0128b"))')
+bits=$(random_bits)
 tosses=$(printf '%s' "$bits" | tr '01' 'HT')
 password='Gravel-Lantern-Orbit-57'
 
@@ -18,12 +18,7 @@ shown=$(shown_words)
 
 send 2
 wait_for '^Standard Wallet Apps Cannot Import This QR Code Directly\.$'
-wait_for '^Enter password: ?$'
-send -l "$password"
-wait_for 'Very Strong$'
-send Enter
-wait_for '^Confirm password: ?$'
-send -l "$password"
+enter_new_password "$password"
 send Enter
 wait_for '^Enter Filename \(Without Extension\): ?$'
 send -l 'wallet'

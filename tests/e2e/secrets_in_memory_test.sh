@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 SUPPORT="$(cd "$(dirname "$0")/../support" && pwd)"
 
-bits=$(/usr/bin/python3 -c 'import secrets; print(format(secrets.randbits(128), "0128b"))')
+bits=$(random_bits)
 tosses=$(printf '%s' "$bits" | tr '01' 'HT')
 passphrase='Quiet-Harbor-Lantern-Ninety-3'
 password='Gravel-Lantern-Orbit-57'
@@ -92,12 +92,7 @@ for item in 'Mnemonic Seed' 'Passphrase' 'BIP39 Seed' 'BIP32 Root Key'; do
     [ "$item" = 'BIP32 Root Key' ] || send Down
 done
 send Enter
-wait_for '^Enter password: ?$'
-send -l "$password"
-wait_for 'Very Strong$'
-send Enter
-wait_for '^Confirm password: ?$'
-send -l "$password"
+enter_new_password "$password"
 wait_for "^Confirm password: $(stars "$password")\$"
 send Enter
 wait_for '^Enter Filename \(Without Extension\): ?$'

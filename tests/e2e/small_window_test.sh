@@ -7,15 +7,10 @@ source "$(dirname "$0")/lib.sh"
 
 resize() { tmux -L "$SOCKET" resize-window -t e2e -x "$1" -y "$2"; }
 
-bits=$(/usr/bin/python3 -c 'import secrets; print(format(secrets.randbits(128), "0128b"))')
+bits=$(random_bits)
 # Heads stands for 0.
 tosses=$(printf '%s' "$bits" | tr '01' 'HT')
-expected=$(/usr/bin/python3 - "$bits" <<'PY'
-import sys
-from mnemonic import Mnemonic
-print(Mnemonic("english").to_mnemonic(int(sys.argv[1], 2).to_bytes(16, "big")))
-PY
-)
+expected=$(bip39_sentence "$bits")
 report() { echo "bits: $bits" >&2; echo "expected: $expected" >&2; }
 shown_words() { screen_text | grep -oE '[0-9]+\. [a-z]+' | awk '{print $2}' | paste -sd' '; }
 

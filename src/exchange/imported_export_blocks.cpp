@@ -8,6 +8,19 @@
 
 namespace Program {
 
+namespace {
+
+// Sets a date or note line, with one wipe of the old one.
+void Replace(Platform::SecureString& field, std::string_view line) {
+    // A hostile file may repeat such lines a billion times: the same line changes nothing.
+    if (std::string_view(field) != line) {
+        field.clear();
+        field.append(line);
+    }
+}
+
+}  // namespace
+
 bool StartsImportedBlock(std::string_view rawLine) {
     return rawLine.substr(0, kImportedBlockStart.size()) == kImportedBlockStart;
 }
@@ -49,14 +62,6 @@ bool ImportedBlockParser::TakesValueLines() const {
 
 LineFilter ImportedBlockParser::WantedLines() const {
     return TakesValueLines() ? LineFilter::EveryLine() : LineFilter::DatesNotesAndHeadings();
-}
-
-void ImportedBlockParser::Replace(Platform::SecureString& field, std::string_view line) {
-    // A hostile file may repeat such lines a billion times: the same line changes nothing.
-    if (std::string_view(field) != line) {
-        field.clear();
-        field.append(line);
-    }
 }
 
 std::optional<ImportedExportBlock> ImportedBlockParser::StartBlock() {

@@ -67,8 +67,6 @@ private:
     std::optional<ImportedExportBlock> StartBlock();
     // Reads the line into the open block.
     void ReadLine(std::string_view line);
-    // Sets a date or note line, with one wipe of the old one.
-    static void Replace(Platform::SecureString& field, std::string_view line);
     void ReadMnemonicTokens(std::string_view trimmed);
     bool TakesValueLines() const;
 

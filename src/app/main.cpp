@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/main_menu.h"
+#include "app/menus/main_menu.h"
 #include "core/program_state.h"
 #include "platform/console/terminal_console.h"
 #include "platform/crypto/core_dumps.h"

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/credits_screen.h"
-#include "app/generation_menus.h"
-#include "app/main_menu.h"
-#include "app/manual_coin_toss_generator.h"
-#include "app/mnemonic_verification.h"
+#include "app/coin_toss/manual_coin_toss_generator.h"
+#include "app/help/credits_screen.h"
+#include "app/menus/generation_menus.h"
+#include "app/menus/main_menu.h"
+#include "app/mnemonic/mnemonic_verification.h"
 #include "core/program_state.h"
 #include "platform/console/key_decoder.h"
 #include "support/test_console.h"

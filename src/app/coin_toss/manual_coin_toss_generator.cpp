@@ -1,0 +1,183 @@
+#include "app/coin_toss/manual_coin_toss_generator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "app/coin_toss/coin_toss_layout.h"
+#include "app/coin_toss/coin_toss_result.h"
+#include "app/drawing/drawing_routines.h"
+#include "app/generators/captured_bits_display.h"
+#include "app/generators/generator_run.h"
+#include "app/generators/generator_services.h"
+#include "app/mnemonic/mnemonic_seed_options.h"
+#include "core/program_state.h"
+#include "platform/console/console.h"
+#include "ui/colored_write.h"
+#include "ui/console_line.h"
+
+namespace Program {
+
+namespace {
+
+namespace Key = Platform::Key;
+using Platform::ConsoleColor;
+
+constexpr ControlLine kControls[] = {
+    {"Manual Coin Toss Controls", " "},
+    {"Physically toss your coin, then enter the side that landed face-up:", " "},
+    {"[H] Heads | [T] Tails | [Backspace] Undo Last Toss", " | "},
+    {"[X] Restart | [ESC] Main Menu", " | "},
+};
+constexpr std::string_view kCalculating = "Calculating mnemonic / checksum...";
+constexpr std::string_view kWidestMapping = "Manual Coin: Heads = 0   Tails = 1";
+
+// The widest text that no layout breaks, and the buffer's last column that stays free.
+int MinimumColumns() {
+    return 1 + std::max({LongestControlPiece(kControls), static_cast<int>(kCalculating.size()),
+                         static_cast<int>(kWidestMapping.size()), kBitGroupTextWidth});
+}
+
+// Rows of the capture screen of 24 words at the width, down to the last control line.
+int RowsNeeded(int bufferWidth) {
+    ManualCoinTossSession longest;
+    FitSessionToWidth(longest, 24, bufferWidth, kControls);
+    return longest.controlsRow + static_cast<int>(longest.controlLines.size());
+}
+
+bool LayoutIsStale(const ManualCoinTossSession& session) {
+    return session.layoutWidth != Platform::CurrentConsole().BufferWidth();
+}
+
+// Lays the capture screen out for the window's width and draws all of it.
+void DrawCaptureScreen(ManualCoinTossSession& session) {
+    FitSessionToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
+    Platform::CurrentConsole().Clear();
+    DrawMapping(session);
+    DrawBits(false, session);
+    DrawControls(session);
+}
+
+// Returns false when the user leaves with Escape.
+bool ChooseSides(ManualCoinTossSession& session) {
+    Platform::Console& console = Platform::CurrentConsole();
+    console.WriteLine("Choose which physical side represents 0:");
+    console.WriteLine();
+    console.WriteLine("[H] Heads = 0, Tails = 1");
+    console.WriteLine("[T] Tails = 0, Heads = 1");
+    console.Write("\nSelect [H/T] (ESC To Go Back): ");
+    for (;;) {
+        const int key = console.ReadKey().key;
+        if (key == Key::Letter('H') || key == Key::Letter('T')) {
+            session.headsIsZero = key == Key::Letter('H');
+            return true;
+        }
+        if (key == Key::Escape) {
+            return false;
+        }
+    }
+}
+
+// Returns false when the user leaves with Escape; the bits are then dropped.
+bool CaptureTosses(ManualCoinTossSession& session) {
+    Platform::Console& console = Platform::CurrentConsole();
+    std::vector<std::int32_t>& bits = session.bits;
+    while (bits.size() < static_cast<std::size_t>(session.targetBits)) {
+        const int key = console.ReadKey().key;
+        // The window changed size while the key was awaited: the screen follows its new width.
+        if (LayoutIsStale(session)) {
+            DrawCaptureScreen(session);
+        }
+        if (key == Key::Letter('H')) {
+            bits.push_back(session.headsIsZero ? 0 : 1);
+        } else if (key == Key::Letter('T')) {
+            bits.push_back(session.headsIsZero ? 1 : 0);
+        } else if (key == Key::Backspace) {
+            if (bits.empty()) {
+                continue;
+            }
+            bits.pop_back();
+        } else if (key == Key::Letter('X')) {
+            bits.clear();
+        } else if (key == Key::Escape) {
+            return false;
+        } else {
+            continue;
+        }
+        DrawBits(false, session);
+    }
+    return true;
+}
+
+void ShowResult(ManualCoinTossSession& session) {
+    WriteStatus(session.statusRow, kCalculating, ConsoleColor::Yellow);
+    CurrentGeneratorServices().wait(std::chrono::milliseconds(500));
+
+    StoreMnemonicFromBits(session.bits);
+
+    // A window resized since the last key gets the result at its own width.
+    if (LayoutIsStale(session)) {
+        FitSessionToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
+        Platform::CurrentConsole().Clear();
+        DrawMapping(session);
+    }
+    DrawBits(true, session);
+    {
+        std::lock_guard lock(consoleLock);
+        for (int row = session.controlsRow; row <= session.controlsRow + session.ControlRows(); ++row) {
+            ClearBufferRow(row, LeaveCursor::AfterSpaces);
+        }
+    }
+    WriteStatus(session.statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
+    DrawMnemonicResult(session.controlsRow, session.wordsPerRow);
+}
+
+}  // namespace
+
+ManualCoinTossSession::~ManualCoinTossSession() { WipeCapturedBits(bits); }
+
+void StartManualCoinTossGenerator() {
+    ManualCoinTossSession session;
+    if (!BeginGenerator("Tavrolin - Coin Toss - Manual", {MinimumColumns(), RowsNeeded},
+                        [&session] { return ChooseSides(session); })) {
+        return;
+    }
+    session.targetBits = wordCount * 32 / 3;
+    session.bits.reserve(static_cast<std::size_t>(session.targetBits));
+
+    session.bitsTop = 3;
+    DrawCaptureScreen(session);
+
+    if (!CaptureTosses(session)) {
+        return;
+    }
+    ShowResult(session);
+    MnemonicSeedOptionsMenu();
+}
+
+void DrawMapping(const ManualCoinTossSession& session) {
+    ClearBufferRow(0);
+    Platform::CurrentConsole().Write("Manual Coin: ");
+    WriteColored(session.headsIsZero ? "Heads = 0   Tails = 1" : "Tails = 0   Heads = 1", ConsoleColor::Cyan);
+}
+
+void DrawControls(const ManualCoinTossSession& session) {
+    Platform::Console& console = Platform::CurrentConsole();
+    std::lock_guard lock(consoleLock);
+    for (int row = session.controlsRow; row < session.controlsRow + session.ControlRows(); ++row) {
+        ClearBufferRow(row, LeaveCursor::AfterSpaces);
+    }
+    console.SetCursorPosition(0, session.controlsRow);
+    for (const std::string& line : session.controlLines) {
+        WriteLineColored(line, ConsoleColor::Yellow);
+    }
+}
+
+void DrawBits(bool showFinal, const ManualCoinTossSession& session) {
+    DrawCapturedBits(showFinal, session.bits, session.bitsTop, session.bitRows, session.targetBits,
+                     session.groupsPerRow);
+}
+
+}  // namespace Program

@@ -1,0 +1,95 @@
+#include "app/generators/captured_bits_display.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+
+#include "core/program_state.h"
+#include "core/word_lookup.h"
+#include "platform/console/console.h"
+#include "platform/crypto/secure_containers.h"
+#include "ui/colored_write.h"
+#include "ui/console_line.h"
+
+namespace Program {
+
+namespace {
+
+constexpr int kBitsPerGroup = 11;
+constexpr int kGroupCellWidth = 28;
+
+std::string Annotation(std::int32_t index) {
+    return " (" + std::to_string(index + 1) + "=" + bip39Words[static_cast<std::size_t>(index)] + ")";
+}
+
+// The checksum completion of the last group: the final word's index, when the finished mnemonic
+// holds a list word there.
+std::optional<std::int32_t> FinalWordIndex(int group) {
+    if (mnemonicWords.size() != static_cast<std::size_t>(wordCount)) {
+        return std::nullopt;
+    }
+    const Platform::SecureString& word = mnemonicWords[static_cast<std::size_t>(group)];
+    if (word.empty()) {
+        return std::nullopt;
+    }
+    return FindWordIndex(word);
+}
+
+}  // namespace
+
+void DrawCapturedBits(bool showFinal, std::span<const std::int32_t> bits, int bitsTop, int bitRows, int targetBits,
+                      int groupsPerRow) {
+    Platform::Console& console = Platform::CurrentConsole();
+    std::lock_guard lock(consoleLock);
+    for (int row = bitsTop; row <= bitsTop + bitRows; ++row) {
+        ClearBufferRow(row, LeaveCursor::AfterSpaces);
+    }
+    console.SetCursorPosition(0, bitsTop);
+    console.Write("Captured Bits: " + std::to_string(bits.size()) + "/" + std::to_string(targetBits));
+
+    const int count = static_cast<int>(bits.size());
+    const int groupsBegun = (count + kBitsPerGroup - 1) / kBitsPerGroup;
+    for (int group = 0; group < groupsBegun && group < wordCount; ++group) {
+        const int first = group * kBitsPerGroup;
+        const int length = std::min(kBitsPerGroup, count - first);
+        std::string text;
+        std::int32_t value = 0;
+        for (int i = first; i < first + length; ++i) {
+            text += bits[static_cast<std::size_t>(i)] != 0 ? '1' : '0';
+            value = value * 2 + (bits[static_cast<std::size_t>(i)] != 0 ? 1 : 0);
+        }
+
+        const int column = (group % groupsPerRow) * kGroupCellWidth;
+        if (column >= console.BufferWidth() - 1) {
+            continue;
+        }
+        console.SetCursorPosition(column, bitsTop + 1 + group / groupsPerRow);
+        console.Write(text);
+        if (length == kBitsPerGroup) {
+            console.Write(Annotation(value));
+            continue;
+        }
+        if (!showFinal || group != wordCount - 1) {
+            continue;
+        }
+        if (const std::optional<std::int32_t> index = FinalWordIndex(group)) {
+            std::string digits(kBitsPerGroup, '0');
+            for (int bit = 0; bit < kBitsPerGroup; ++bit) {
+                if ((*index >> (kBitsPerGroup - 1 - bit)) & 1) {
+                    digits[static_cast<std::size_t>(bit)] = '1';
+                }
+            }
+            WriteColored(digits.substr(static_cast<std::size_t>(length)) + Annotation(*index),
+                         Platform::ConsoleColor::Green);
+        }
+    }
+}
+
+void WipeCapturedBits(std::vector<std::int32_t>& bits) noexcept {
+    // Earlier entries may lie past the current size (Backspace, restart): wipe the whole capacity.
+    bits.resize(bits.capacity());
+    Platform::SecureWipe(std::span(reinterpret_cast<std::uint8_t*>(bits.data()), bits.size() * sizeof(std::int32_t)));
+    bits.clear();
+}
+
+}  // namespace Program

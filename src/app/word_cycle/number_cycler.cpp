@@ -1,0 +1,54 @@
+#include "app/word_cycle/number_cycler.h"
+
+#include <mutex>
+
+#include "app/generators/speed_shuffle.h"
+#include "app/word_cycle/word_cycle_screen.h"
+#include "core/program_state.h"
+
+namespace Program {
+
+namespace {
+
+constexpr std::int32_t kMaxCycleSpeed = 2048;
+constexpr auto kStepInterval = std::chrono::milliseconds(5);
+
+}  // namespace
+
+void StepNumberCycler(WordCycleSession& session, MonotonicClock::time_point now,
+                      MonotonicClock::time_point& clockStarted) {
+    if (session.paused) {
+        return;
+    }
+    std::lock_guard lock(consoleLock);
+    // The speed dialogue pauses, then takes the lock before it reads the cursor: a step that was
+    // already on its way must not draw after that.
+    if (session.paused) {
+        return;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(now - clockStarted).count();
+    clockStarted = now;
+    if (session.shuffleMode) {
+        AdvanceShuffleCountdown(session.shuffleCountdownMs, cycleSpeed, ms, kMaxCycleSpeed);
+    }
+    double position = session.position + cycleSpeed / 1000.0 * ms;
+    // Once per step, so each whole number shows for the same time; after a long step the number
+    // stays above 2048 for a few steps.
+    if (position >= 2049.0) {
+        position -= 2048.0;
+    }
+    session.position = position;
+    currentNumber = TruncateToInt32(position);
+    DrawTimerLine(currentNumber, session.shuffleMode, timerHidden);
+}
+
+void RunNumberCycler(WordCycleSession& session) {
+    const GeneratorServices& services = CurrentGeneratorServices();
+    MonotonicClock::time_point clockStarted = services.now();
+    while (cycleRunning) {
+        StepNumberCycler(session, services.now(), clockStarted);
+        services.workerSleep(kStepInterval, cycleRunning);
+    }
+}
+
+}  // namespace Program

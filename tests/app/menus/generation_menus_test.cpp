@@ -1,0 +1,213 @@
+#include "app/menus/generation_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/menus/length_menu.h"
+#include "app/menus/main_menu.h"
+#include "core/program_state.h"
+#include "support/test_console.h"
+
+namespace {
+
+namespace Key = Platform::Key;
+using Platform::ConsoleColor;
+
+std::vector<std::string> TitleRows(const std::string& title) {
+    const std::string rule(title.size() + 4, '-');
+    return {rule, "  " + title, rule, ""};
+}
+
+std::vector<std::string> MethodMenuRows(const std::string& title, const std::string& first,
+                                        const std::string& second) {
+    std::vector<std::string> rows = TitleRows(title);
+    rows.insert(rows.end(), {first, second, "", "Select An Option [1-2] (ESC To Go Back):"});
+    return rows;
+}
+
+const std::vector<std::string> kGenerationMethodRows =
+    MethodMenuRows("Choose Generation Method", "1. Coin Toss (Recommended)", "2. Word Cycle");
+const std::vector<std::string> kCoinTossMethodRows =
+    MethodMenuRows("Coin Toss Method", "1. Manual (Recommended)", "2. Random");
+
+std::vector<std::string> LengthMenuRows() {
+    std::vector<std::string> rows = TitleRows("Tavrolin");
+    rows.insert(rows.end(), {"Choose Mnemonic Seed Length:", "", "1. 12 Words", "2. 18 Words", "3. 24 Words", "",
+                             "Select An Option [1-3] (ESC To Go Back):"});
+    return rows;
+}
+
+class GenerationMenus : public testing::Test {
+protected:
+    void SetUp() override { Program::Initialize(); }
+
+    void QueueDigit(int digit, bool keypad = false) {
+        console.QueueKey((keypad ? Key::NumPad0 : Key::D0) + digit, static_cast<char32_t>(U'0' + digit));
+    }
+    void QueueEscape() { console.QueueKey(Key::Escape, U'\x1b'); }
+
+    // Runs the main menu until the script runs out, so the test sees where control ended.
+    void RunMainMenu() { EXPECT_THROW(Program::Main(), TestConsole::ScriptExhausted); }
+    void ExpectMainMenu() {
+        EXPECT_EQ(console.Row(1), "  Tavrolin");
+        EXPECT_EQ(console.Row(4), "1. Generate");
+        EXPECT_EQ(console.Row(10), "Select An Option:");
+    }
+
+    TestConsole console{120, 30};
+    Platform::ScopedConsole scoped{console};
+};
+
+TEST_F(GenerationMenus, MethodMenusShowTheirItemsAndReadAtThePromptsEnd) {
+    EXPECT_THROW(Program::StartGenerator(), TestConsole::ScriptExhausted);
+    EXPECT_EQ(console.Rows(0, 7), kGenerationMethodRows);
+    EXPECT_EQ(console.Row(8), "");
+    EXPECT_EQ(console.GetCursorPosition().column, 41);
+    EXPECT_EQ(console.GetCursorPosition().row, 7);
+    for (int column = 0; column < 41; ++column) {
+        EXPECT_EQ(console.ForegroundAt(column, 7), ConsoleColor::Default);
+    }
+
+    EXPECT_THROW(Program::StartCoinTossGenerator(), TestConsole::ScriptExhausted);
+    EXPECT_EQ(console.Rows(0, 7), kCoinTossMethodRows);
+    EXPECT_EQ(console.Row(8), "");
+}
+
+TEST_F(GenerationMenus, CoinTossChoiceOpensTheCoinTossMethodMenu) {
+    for (bool keypad : {false, true}) {
+        QueueDigit(1, keypad);
+        EXPECT_THROW(Program::StartGenerator(), TestConsole::ScriptExhausted);
+        EXPECT_EQ(console.Rows(0, 7), kCoinTossMethodRows) << "keypad " << keypad;
+    }
+}
+
+TEST_F(GenerationMenus, InvalidKeyShowsARedLineAndAnyNextKeyRedraws) {
+    using MenuRun = void (*)();
+    const std::vector<std::pair<MenuRun, const std::vector<std::string>*>> menus = {
+        {Program::StartGenerator, &kGenerationMethodRows},
+        {Program::StartCoinTossGenerator, &kCoinTossMethodRows},
+    };
+    for (const auto& [run, rows] : menus) {
+        QueueDigit(3);
+        EXPECT_THROW(run(), TestConsole::ScriptExhausted);
+        EXPECT_EQ(console.Rows(0, 7), *rows);
+        EXPECT_EQ(console.Row(8), "Invalid Selection. Press Any Key To Try Again...");
+        EXPECT_EQ(console.ForegroundAt(0, 8), ConsoleColor::Red);
+        EXPECT_EQ(console.ForegroundAt(47, 8), ConsoleColor::Red);
+        EXPECT_EQ(console.GetForegroundColor(), ConsoleColor::Default);
+        EXPECT_EQ(console.GetCursorPosition().row, 9);
+
+        // The key after the message, even Escape, only redraws; a further Escape leaves.
+        QueueDigit(3);
+        QueueEscape();
+        QueueEscape();
+        run();
+        EXPECT_EQ(console.PendingInput(), 0u);
+        EXPECT_EQ(console.Rows(0, 7), *rows);
+        EXPECT_EQ(console.Row(8), "");
+    }
+}
+
+TEST_F(GenerationMenus, KeysThatAreNoChoiceAreInvalid) {
+    const std::vector<int> keys = {Key::D0,        Key::D0 + 4,  Key::NumPad0 + 9, Key::Enter,
+                                   Key::Spacebar,  Key::A + 7,   Key::UpArrow,      Key::PageDown,
+                                   Key::Backspace, Key::Tab};
+    for (int key : keys) {
+        console.QueueKey(key);
+        console.QueueKey(Key::Escape);  // the any-key after the message
+        QueueEscape();
+        Program::StartCoinTossGenerator();
+        EXPECT_EQ(console.PendingInput(), 0u) << "key " << key;
+    }
+}
+
+TEST_F(GenerationMenus, EscapeInEitherMethodMenuLeadsToTheMainMenu) {
+    QueueDigit(1);
+    QueueEscape();
+    RunMainMenu();
+    ExpectMainMenu();
+
+    QueueDigit(1);
+    QueueDigit(1, true);
+    QueueEscape();
+    RunMainMenu();
+    ExpectMainMenu();
+}
+
+TEST_F(GenerationMenus, AfterAGeneratorReturnsTheMainMenuIsShown) {
+    // Each generator begins with the length menu; Escape there returns to the main menu.
+    const std::vector<std::vector<int>> paths = {
+        {Key::D0 + 1, Key::D0 + 2},          // word cycle
+        {Key::D0 + 1, Key::D0 + 1, Key::D0 + 2},  // random coin toss
+        {Key::NumPad0 + 1, Key::NumPad0 + 1, Key::NumPad0 + 2},
+    };
+    for (const std::vector<int>& path : paths) {
+        for (int key : path) {
+            console.QueueKey(key);
+        }
+        QueueEscape();
+        RunMainMenu();
+        ExpectMainMenu();
+    }
+}
+
+TEST_F(GenerationMenus, LengthMenuShowsTheThreeLengths) {
+    EXPECT_THROW(Program::PromptMnemonicLength(), TestConsole::ScriptExhausted);
+    EXPECT_EQ(console.Rows(0, 10), LengthMenuRows());
+    EXPECT_EQ(console.GetCursorPosition().column, 41);
+    EXPECT_EQ(console.GetCursorPosition().row, 10);
+}
+
+TEST_F(GenerationMenus, LengthMenuReturnsTheChosenLength) {
+    struct Case {
+        int key;
+        std::optional<std::int32_t> length;
+    };
+    const std::vector<Case> cases = {
+        {Key::D0 + 1, 12},     {Key::D0 + 2, 18},     {Key::D0 + 3, 24},   {Key::NumPad0 + 1, 12},
+        {Key::NumPad0 + 2, 18}, {Key::NumPad0 + 3, 24}, {Key::Escape, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        console.QueueKey(c.key);
+        EXPECT_EQ(Program::PromptMnemonicLength(), c.length) << "key " << c.key;
+        EXPECT_EQ(console.PendingInput(), 0u);
+    }
+    // The menu itself changes no shared state.
+    EXPECT_EQ(Program::wordCount, 24);
+}
+
+TEST_F(GenerationMenus, LengthMenuInvalidKeyWaitsForEnterOrEscape) {
+    QueueDigit(4);
+    QueueEscape();
+    EXPECT_EQ(Program::PromptMnemonicLength(), std::nullopt);
+    EXPECT_EQ(console.Row(11), "Invalid Selection. Press Enter To Try Again, or ESC To Go Back.");
+    EXPECT_EQ(console.ForegroundAt(0, 11), ConsoleColor::Red);
+    EXPECT_EQ(console.GetForegroundColor(), ConsoleColor::Default);
+
+    // Other keys, digits included, do nothing until Enter or Escape.
+    console.QueueKey(Key::LeftArrow);
+    console.QueueText("ab1");
+    console.QueueKey(Key::Spacebar, U' ');
+    EXPECT_THROW(Program::PromptMnemonicLength(), TestConsole::ScriptExhausted);
+    EXPECT_EQ(console.Rows(0, 10), LengthMenuRows());
+    EXPECT_EQ(console.Row(11), "Invalid Selection. Press Enter To Try Again, or ESC To Go Back.");
+    EXPECT_EQ(console.Row(12), "");
+    EXPECT_EQ(console.GetCursorPosition().row, 12);
+
+    console.QueueKey(Key::PageUp);
+    console.QueueText("9");
+    console.QueueKey(Key::Enter, U'\r');
+    EXPECT_THROW(Program::PromptMnemonicLength(), TestConsole::ScriptExhausted);
+    EXPECT_EQ(console.Rows(0, 10), LengthMenuRows());
+    EXPECT_EQ(console.Row(11), "") << "Enter draws the menu again";
+
+    console.QueueKey(Key::DownArrow);
+    console.QueueKey(Key::Enter, U'\r');
+    QueueDigit(2, true);
+    EXPECT_EQ(Program::PromptMnemonicLength(), 18);
+}
+
+}  // namespace

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decoder.Flush();
     while (decoder.Next()) {
     }
-    if (decoder.HasPending()) {
+    if (decoder.HasPending() || decoder.PassingOver()) {
         __builtin_trap();  // a flush must leave nothing waiting
     }
     // Nor may any state outlast the quiet: the next key stands alone.

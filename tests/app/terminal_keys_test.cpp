@@ -1,6 +1,6 @@
 // The screens fed with what a terminal sends for keys that type no character (function, editing
 // and control keys, and sequences the decoder does not know) and for keys with Alt: each is one
-// key like any other.
+// key like any other, and so is a terminal's reply.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ const std::vector<TerminalKey> kKeysWithoutCharacter = {
     {"F1", "\x1bOP"},           {"Home", "\x1b[H"},       {"Delete", "\x1b[3~"},
     {"F12", "\x1b[24~"},        {"rxvt Shift+Insert", "\x1b[2$"}, {"Linux console F3", "\x1b[[C"},
     {"Ctrl+Page Up", "\x1b[5;5~"}, {"Alt+End", "\x1b\x1b[4~"}, {"unknown sequence", "\x1b[99~"},
-    {"Ctrl+\\", "\x1c"},
+    {"Ctrl+\\", "\x1c"},           {"OSC colour reply", "\x1b]11;rgb:1e1e/1e1e/1e1e\x07"},
+    {"DCS reply", "\x1bP1$r0;1m\x1b\\"}, {"mode report", "\x1b[?1;2$y"},
 };
 
 class TerminalKeys : public testing::Test {

@@ -41,7 +41,7 @@ std::vector<KeyInfo> Decode(const std::vector<std::string>& reads, bool quietAtE
         decoder.Flush();
         TakeKeys(decoder, keys);
     }
-    EXPECT_FALSE(quietAtEnd && decoder.HasPending()) << "a quiet input leaves nothing waiting";
+    EXPECT_FALSE(quietAtEnd && (decoder.HasPending() || decoder.PassingOver())) << "a quiet input leaves nothing waiting";
     return keys;
 }
 
@@ -153,7 +153,38 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"IncompleteSequenceIsOneKeyWhenQuiet", {"\x1b[12"}, true, {kUnknown}},
         DecodeCase{"SequenceCutShortByAControlByte", {"\x1b[1\r\x1b[[\x1b"}, true,
                    {kUnknown, {Key::Enter, U'\r'}, kUnknown, kEscape}},
-        DecodeCase{"OverlongSequenceIsOneKey", {"\x1b[" + std::string(40, '1') + "~z"}, false, {kUnknown, {90, U'z'}}}),
+        DecodeCase{"OverlongSequenceIsOneKey", {"\x1b[" + std::string(40, '1') + "~z"}, false, {kUnknown, {90, U'z'}}},
+        DecodeCase{"IntermediateBytesDoNotEndASequence",
+                   {"\x1b[?1;2$y\x1b[4;1$y\x1b[0 q\x1b[1!pa"}, false, {kUnknown, kUnknown, kUnknown, kUnknown, {65, U'a'}}},
+        DecodeCase{"IntermediateWaitsForTheFinalByte", {"\x1b[?1;2$"}, false, {}},
+        DecodeCase{"IntermediateCutShortWhenQuiet", {"\x1b[?1;2$"}, true, {kUnknown}}),
+    CaseName);
+
+// Terminal strings: OSC, DCS, APC and PM, ended by BEL or ST (ESC \\); any other ESC ends them too
+// and starts the next key. Whatever they hold, each is one key of code 0.
+INSTANTIATE_TEST_SUITE_P(
+    Strings, KeyDecoderCases,
+    testing::Values(
+        DecodeCase{"OscColourReplyEndedByBell", {"\x1b]11;rgb:1e1e/1e1e/1e1e\x07" "1"}, false, {kUnknown, {49, U'1'}}},
+        DecodeCase{"OscEndedBySt", {"\x1b]10;rgb:ffff/ffff/ffff\x1b\\" "2"}, false, {kUnknown, {50, U'2'}}},
+        DecodeCase{"DcsReply", {"\x1bP1$r0;1m\x1b\\" "q"}, false, {kUnknown, {81, U'q'}}},
+        DecodeCase{"ApcAndPm", {"\x1b_Gi=1;OK\x1b\\\x1b^private\x07"}, false, {kUnknown, kUnknown}},
+        DecodeCase{"EmptyStrings", {"\x1b]\x07\x1bP\x1b\\"}, false, {kUnknown, kUnknown}},
+        DecodeCase{"ControlBytesAndUtf8InsideAreTheString", {"\x1b]2;\r\n\t\x9c\xc3\xa9 3\x07"}, false, {kUnknown}},
+        DecodeCase{"OtherEscapeEndsTheStringAndStartsAKey", {"\x1b]11;rgb\x1b[A"}, false, {kUnknown, {Key::UpArrow, 0}}},
+        DecodeCase{"StringWaitsForItsEnd", {"\x1b]11;rgb:0/0/0"}, false, {}},
+        DecodeCase{"StringWaitsToSeeWhetherEscapeIsSt", {"\x1b]0;t\x1b"}, false, {}},
+        DecodeCase{"StringCutShortWhenQuiet", {"\x1bP1$r"}, true, {kUnknown}},
+        DecodeCase{"EscapeAtTheCutIsTheEscapeKey", {"\x1b]0;t\x1b"}, true, {kUnknown, kEscape}},
+        DecodeCase{"IntroducerAloneWhenQuietIsAlt", {"\x1b]"}, true, {{0, U']'}}},
+        DecodeCase{"AltWithCapitalPWhenQuiet", {"\x1bP"}, true, {{80, U'P'}}},
+        DecodeCase{"LongReplyIsOneKey", {"\x1b]4;1;" + std::string(300, 'f') + "\x07" "9"}, false,
+                   {kUnknown, {57, U'9'}}},
+        DecodeCase{"LongStringEndedBySt", {"\x1bP" + std::string(100, '$') + "\x1b\\" "x"}, false,
+                   {kUnknown, {88, U'x'}}},
+        DecodeCase{"LongStringEndedByAnotherEscape", {"\x1b_" + std::string(100, 'z') + "\x1bOP"}, false,
+                   {kUnknown, {Key::F1, 0}}},
+        DecodeCase{"LongStringCutShortWhenQuiet", {"\x1b^" + std::string(100, '7')}, true, {kUnknown}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,6 +225,23 @@ TEST(KeyDecoder, EndlessSequenceKeepsNoBytesAndEndsWithTheQuiet) {
     decoder.Flush();
     Feed(decoder, "1q");
     std::vector<KeyInfo> keys;
+    TakeKeys(decoder, keys);
+    ExpectKeys(keys, {kUnknown, {49, U'1'}, {81, U'q'}}, "after the quiet");
+}
+
+TEST(KeyDecoder, EndlessStringKeepsNoBytesAndEndsWithTheQuiet) {
+    KeyDecoder decoder;
+    Feed(decoder, "\x1b]2;");
+    for (int read = 0; read < 1000; ++read) {
+        Feed(decoder, std::string(256, '5'));
+        EXPECT_FALSE(decoder.HasPending()) << "read " << read;
+        EXPECT_TRUE(decoder.PassingOver()) << "the string still waits for its end, read " << read;
+    }
+    std::vector<KeyInfo> keys;
+    TakeKeys(decoder, keys);
+    decoder.Flush();
+    EXPECT_FALSE(decoder.PassingOver());
+    Feed(decoder, "1q");
     TakeKeys(decoder, keys);
     ExpectKeys(keys, {kUnknown, {49, U'1'}, {81, U'q'}}, "after the quiet");
 }

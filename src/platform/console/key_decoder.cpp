@@ -20,6 +20,7 @@ enum class Status {
     Key,       // a whole key of `length` bytes
     NeedMore,  // the bytes may be the start of a longer sequence
     Overlong,  // `length` bytes of a sequence too long to keep: the rest up to its final byte follows
+    OverlongString,  // the same for a string: the rest up to its terminator follows
 };
 
 // What a parser found at the start of the bytes it was given.
@@ -37,12 +38,24 @@ std::uint8_t Byte(char c) { return static_cast<std::uint8_t>(c); }
 
 bool IsContinuation(std::uint8_t byte) { return (byte & 0xc0) == 0x80; }
 
-// A final byte ends a CSI or SS3 sequence. rxvt ends the shifted forms of its keys with '$',
-// which is otherwise an intermediate byte.
-bool IsFinal(std::uint8_t byte) { return (byte >= 0x40 && byte <= 0x7e) || byte == '$'; }
+constexpr std::uint8_t kBell = 0x07;
 
-// Parameter and intermediate bytes stand between the introducer and the final byte.
+// A final byte ends a CSI or SS3 sequence.
+bool IsFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7e; }
+
+// Parameter (0x30..0x3f) and intermediate (0x20..0x2f) bytes stand between the introducer and the
+// final byte.
 bool IsParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3f; }
+
+// rxvt ends the shifted forms of its keys with '$', which is otherwise an intermediate byte: it
+// ends a sequence only after a key's number alone, which no terminal reply has (a mode report,
+// CSI ? 1 ; 2 $ y, holds a second number).
+bool EndsRxvtKey(std::string_view params, std::uint8_t byte) {
+    return byte == '$' && !params.empty() && params.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// ESC with one of these starts a string (DCS, OSC, PM, APC) that runs to BEL or ST (ESC \).
+bool IntroducesString(char byte) { return byte == 'P' || byte == ']' || byte == '^' || byte == '_'; }
 
 // Length of the UTF-8 sequence that starts with this byte; 0 for a byte that cannot start one.
 std::size_t Utf8Length(std::uint8_t lead) {
@@ -169,8 +182,9 @@ Parsed ParseIntroducedSequence(std::string_view bytes, bool quiet, KeyFor keyFor
             return Parsed{Status::Overlong, end, kUnknownKey};
         }
         const std::uint8_t byte = Byte(bytes[end]);
-        if (IsFinal(byte)) {
-            return Found(end + 1, keyFor(bytes.substr(2, end - 2), byte));
+        const std::string_view params = bytes.substr(2, end - 2);
+        if (IsFinal(byte) || EndsRxvtKey(params, byte)) {
+            return Found(end + 1, keyFor(params, byte));
         }
         if (!IsParameterOrIntermediate(byte)) {
             return cutShort(end);  // by a byte that cannot belong to it, which starts the next key
@@ -225,6 +239,32 @@ Parsed ParseUtf8(std::string_view bytes, bool quiet) {
     return Found(length, !overlong && !surrogate && printable ? KeyForCharacter(ch) : kUnknownKey);
 }
 
+// A terminal's string (a reply, a title report): one unknown key, whatever it holds, so that none
+// of its text reaches a screen as typed keys. Any ESC ends it, as a terminal's own parser does:
+// followed by a backslash it is the terminator, else it starts the next key. Cut short by the quiet it is still one
+// key; only ESC and the introducer alone were Alt with that character.
+Parsed ParseString(std::string_view bytes, bool quiet) {
+    for (std::size_t end = 2; end < bytes.size(); ++end) {
+        if (end == kMaxSequenceLength) {
+            return Parsed{Status::OverlongString, end, kUnknownKey};
+        }
+        const std::uint8_t byte = Byte(bytes[end]);
+        if (byte == kBell) {
+            return Found(end + 1, kUnknownKey);
+        }
+        if (byte == Byte(kEsc)) {
+            if (end + 1 < bytes.size()) {
+                return Found(bytes[end + 1] == '\\' ? end + 2 : end, kUnknownKey);
+            }
+            return quiet ? Found(end, kUnknownKey) : kNeedMore;
+        }
+    }
+    if (!quiet) {
+        return kNeedMore;
+    }
+    return Found(bytes.size(), bytes.size() == 2 ? KeyForCharacter(static_cast<char32_t>(bytes[1])) : kUnknownKey);
+}
+
 Parsed ParseKey(std::string_view bytes, bool quiet);
 
 // The key with Alt, which terminals send as ESC before the key's bytes. Alt is a modifier, and
@@ -240,6 +280,9 @@ Parsed WithAlt(Parsed parsed) {
 Parsed ParseEscape(std::string_view bytes, bool quiet) {
     if (bytes.size() == 1) {
         return quiet ? Found(1, kEscapeKey) : kNeedMore;
+    }
+    if (IntroducesString(bytes[1])) {
+        return ParseString(bytes, quiet);
     }
     switch (bytes[1]) {
         case '[': return ParseCsi(bytes, quiet);
@@ -298,17 +341,34 @@ std::optional<KeyInfo> KeyDecoder::Next() {
 
 void KeyDecoder::Flush() { Decode(true); }
 
-std::size_t KeyDecoder::SkipSequenceTail(std::string_view bytes) {
+std::size_t KeyDecoder::SkipTail(std::string_view bytes) {
     std::size_t pos = 0;
-    while (skippingSequence_ && pos < bytes.size()) {
+    while (skipping_ == Skipping::SequenceTail && pos < bytes.size()) {
         const std::uint8_t byte = Byte(bytes[pos]);
         if (IsFinal(byte)) {
             ++pos;
-            skippingSequence_ = false;
+            skipping_ = Skipping::None;
         } else if (IsParameterOrIntermediate(byte)) {
             ++pos;
         } else {
-            skippingSequence_ = false;  // cut short: this byte starts the next key
+            skipping_ = Skipping::None;  // cut short: this byte starts the next key
+        }
+    }
+    while (skipping_ == Skipping::StringTail && pos < bytes.size()) {
+        const std::uint8_t byte = Byte(bytes[pos]);
+        if (byte == kBell) {
+            ++pos;
+            skipping_ = Skipping::None;
+        } else if (byte == Byte(kEsc)) {
+            if (pos + 1 == bytes.size()) {
+                break;  // whether it is the terminator shows with the next byte
+            }
+            if (bytes[pos + 1] == '\\') {
+                pos += 2;
+            }
+            skipping_ = Skipping::None;
+        } else {
+            ++pos;
         }
     }
     return pos;
@@ -316,20 +376,25 @@ std::size_t KeyDecoder::SkipSequenceTail(std::string_view bytes) {
 
 void KeyDecoder::Decode(bool quiet) {
     std::string_view rest(pending_);
-    rest.remove_prefix(SkipSequenceTail(rest));
-    while (!rest.empty()) {
+    for (;;) {
+        rest.remove_prefix(SkipTail(rest));
+        if (quiet) {
+            // The quiet ends a sequence or string too long to keep as well; an ESC it left waiting
+            // is the Escape key.
+            skipping_ = Skipping::None;
+        }
+        if (rest.empty() || skipping_ != Skipping::None) {
+            break;
+        }
         const Parsed parsed = ParseKey(rest, quiet);
         if (parsed.status == Status::NeedMore) {
             break;
         }
         keys_.push_back(parsed.key);
         rest.remove_prefix(parsed.length);
-        skippingSequence_ = parsed.status == Status::Overlong;
-        rest.remove_prefix(SkipSequenceTail(rest));
-    }
-    if (quiet) {
-        // The quiet ends a sequence too long to keep as well.
-        skippingSequence_ = false;
+        skipping_ = parsed.status == Status::Overlong         ? Skipping::SequenceTail
+                    : parsed.status == Status::OverlongString ? Skipping::StringTail
+                                                              : Skipping::None;
     }
     // Assigned anew rather than erased in place, so the decoded bytes do not linger past the end.
     pending_ = rest;

@@ -19,8 +19,9 @@ namespace Platform {
 // Keys that have a console key code get it (keys without a character, such as Home or F1, with
 // character 0), in the forms of xterm, VT220, rxvt and the Linux console; modifiers are not looked
 // at, so ESC before a key (Alt) gives that key. Every other sequence is still one key, with code 0
-// and character 0: bytes are never dropped, nor one key's bytes split into several keys. At most
-// a few dozen bytes wait, whatever the input.
+// and character 0, and so is a terminal's string (OSC, DCS, APC, PM) up to its BEL or ST: bytes
+// are never dropped, nor one key's bytes split into several keys. At most a few dozen bytes wait,
+// whatever the input.
 class KeyDecoder {
 public:
     void Feed(std::span<const std::uint8_t> bytes);
@@ -33,15 +34,21 @@ public:
     bool HasKey() const { return !keys_.empty(); }
     // True while bytes of an incomplete sequence wait.
     bool HasPending() const { return !pending_.empty(); }
+    // True while the rest of an over-long sequence or string is passed over, without keeping it,
+    // up to its end or the quiet.
+    bool PassingOver() const { return skipping_ != Skipping::None; }
 
 private:
+    // What the bytes after an over-long sequence or string belong to, until it ends.
+    enum class Skipping { None, SequenceTail, StringTail };
+
     void Decode(bool quiet);
-    // The number of leading bytes that belong to the over-long sequence being skipped.
-    std::size_t SkipSequenceTail(std::string_view bytes);
+    // The number of leading bytes that belong to the over-long sequence or string being skipped.
+    std::size_t SkipTail(std::string_view bytes);
 
     // Typed passwords and words pass through both: the bytes and the keys are wiped once used.
     SecureString pending_;
-    bool skippingSequence_ = false;  // inside an over-long sequence, until its final byte
+    Skipping skipping_ = Skipping::None;
     std::deque<KeyInfo, SecureAllocator<KeyInfo>> keys_;
 };
 

@@ -285,13 +285,12 @@ bool TerminalConsole::ReadInput(int timeoutMs) {
         return false;
     }
     if (count > 0) {
-        const bool hadPending = decoder_.HasPending();
         decoder_.Feed(std::span(bytes.data(), static_cast<std::size_t>(count)));
         // Typed passwords pass through here; the decoder keeps its own wiped copy.
         SecureWipe(std::span(bytes).first(static_cast<std::size_t>(count)));
-        if (!hadPending && decoder_.HasPending()) {
-            pendingSince_ = Clock::now();
-        }
+        // The quiet that ends an incomplete sequence is counted from the last byte, so a long
+        // terminal string that arrives in several reads is not cut.
+        lastRead_ = Clock::now();
     }
     return true;
 }
@@ -309,8 +308,8 @@ std::optional<KeyInfo> TerminalConsole::NextKey() {
             return std::nullopt;
         }
         int timeoutMs = -1;
-        if (decoder_.HasPending()) {
-            const auto waited = Clock::now() - pendingSince_;
+        if (DecoderWaits()) {
+            const auto waited = Clock::now() - lastRead_;
             if (waited >= kEscapeWait) {
                 decoder_.Flush();
                 continue;
@@ -324,11 +323,13 @@ std::optional<KeyInfo> TerminalConsole::NextKey() {
     }
 }
 
+bool TerminalConsole::DecoderWaits() const { return decoder_.HasPending() || decoder_.PassingOver(); }
+
 bool TerminalConsole::KeyAvailable() {
     if (!inputEnded_ && !ReadInput(0)) {
         inputEnded_ = true;
     }
-    if (decoder_.HasPending() && (inputEnded_ || Clock::now() - pendingSince_ >= kEscapeWait)) {
+    if (DecoderWaits() && (inputEnded_ || Clock::now() - lastRead_ >= kEscapeWait)) {
         decoder_.Flush();
     }
     // Once the input has ended, a screen that polls must go on to ReadKey, which reports the end,

@@ -46,10 +46,12 @@ private:
     void SignalLoop();
     // Reads what input waits, blocking up to timeoutMs (-1: forever); false at end of input.
     bool ReadInput(int timeoutMs);
+    // True while the decoder waits for more bytes or for the quiet that ends a sequence.
+    bool DecoderWaits() const;
 
     TerminalSignalGuard signalGuard_;
     KeyDecoder decoder_;
-    std::chrono::steady_clock::time_point pendingSince_;
+    std::chrono::steady_clock::time_point lastRead_;  // the last read
     bool inputEnded_ = false;
 
     std::mutex renderMutex_;

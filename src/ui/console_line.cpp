@@ -1,6 +1,6 @@
 #include "ui/console_line.h"
 
-#include <string>
+#include <algorithm>
 
 #include "platform/console/console.h"
 
@@ -8,14 +8,11 @@ namespace Program {
 
 void ClearBufferRow(int row, LeaveCursor leave) {
     Platform::Console& console = Platform::CurrentConsole();
-    console.SetCursorPosition(0, row);
-    const int width = console.BufferWidth() - 1;
-    if (width > 0) {
-        console.Write(std::string(static_cast<std::size_t>(width), ' '));
-    }
-    if (leave == LeaveCursor::AtRowStart) {
-        console.SetCursorPosition(0, row);
-    }
+    // Blanked rather than written over, so the last column is cleared too without the cursor
+    // wrapping to the next row.
+    const int afterSpaces = std::max(console.BufferWidth() - 1, 0);
+    console.SetCursorPosition(leave == LeaveCursor::AtRowStart ? 0 : afterSpaces, row);
+    console.BlankRow(row);
 }
 
 }  // namespace Program

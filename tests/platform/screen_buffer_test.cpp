@@ -181,8 +181,44 @@ TEST(ScreenBuffer, ResizeKeepsTextAndTheCursorInTheWindow) {
     buffer.Resize(3, 3);
     EXPECT_EQ(RowText(buffer, 0), "abc");
     EXPECT_EQ(buffer.Cursor().row, 3);
-    EXPECT_EQ(buffer.WindowTop(), 2);
+    // The window's bottom row stays, so the row above shows again.
+    EXPECT_EQ(buffer.WindowTop(), 1);
     EXPECT_EQ(buffer.WindowHeight(), 3);
+}
+
+TEST(ScreenBuffer, ATallerWindowShowsTheRowsThatScrolledAwayAsFarAsTheBufferGoes) {
+    ScreenBuffer buffer(4, 2, 10);
+    buffer.Write(U"0\n1\n2\n3\n4\n5");
+    ASSERT_EQ(buffer.WindowTop(), 4);
+    buffer.Resize(4, 5);
+    EXPECT_EQ(buffer.WindowTop(), 1);
+    buffer.Resize(4, 9);
+    EXPECT_EQ(buffer.WindowTop(), 0) << "not above the first row";
+    // A shorter window keeps its top while the cursor stays in it.
+    buffer.Resize(4, 7);
+    EXPECT_EQ(buffer.WindowTop(), 0);
+    buffer.Resize(4, 3);
+    EXPECT_EQ(buffer.WindowTop(), 3);
+    EXPECT_EQ(buffer.Cursor().row, 5);
+}
+
+TEST(ScreenBuffer, BlankRowClearsEveryColumnInTheCurrentColoursAndLeavesTheCursor) {
+    ScreenBuffer buffer(5, 2, 4);
+    buffer.Write(U"abcdefghij");
+    buffer.Resize(3, 2);
+    buffer.SetBackground(ConsoleColor::DarkRed);
+    buffer.SetCursor(1, 1);
+    buffer.BlankRow(0);
+    EXPECT_EQ(RowText(buffer, 0), "   ");
+    EXPECT_EQ(buffer.At(2, 0).background, ConsoleColor::DarkRed) << "the last column";
+    EXPECT_EQ(RowText(buffer, 1), "fgh");
+    EXPECT_EQ(buffer.Cursor().column, 1);
+    EXPECT_EQ(buffer.Cursor().row, 1);
+    buffer.Resize(5, 2);
+    EXPECT_EQ(RowText(buffer, 0), "     ") << "hidden columns are blanked too";
+    EXPECT_EQ(RowText(buffer, 1), "fghij");
+    EXPECT_THROW(buffer.BlankRow(4), Program::OutOfRangeError);
+    EXPECT_THROW(buffer.BlankRow(-1), Program::OutOfRangeError);
 }
 
 TEST(ScreenBuffer, NarrowingHidesColumnsThatWideningShowsAgainUnlessTheRowWasWritten) {

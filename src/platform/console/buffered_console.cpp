@@ -22,6 +22,11 @@ void BufferedConsole::SetCursorPosition(int column, int row) {
     OnChanged();
 }
 
+void BufferedConsole::BlankRow(int row) {
+    WithBuffer([&](ScreenBuffer& b) { b.BlankRow(row); });
+    OnChanged();
+}
+
 void BufferedConsole::SetCursorVisible(bool visible) {
     {
         std::lock_guard lock(mutex_);

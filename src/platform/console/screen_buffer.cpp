@@ -42,6 +42,16 @@ void ScreenBuffer::Clear() {
     ++version_;
 }
 
+void ScreenBuffer::BlankRow(int row) {
+    if (row < 0 || row >= height_) {
+        throw Program::OutOfRangeError("The row " + std::to_string(row) + " lies outside the screen buffer.");
+    }
+    const auto start = cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, row));
+    std::fill(start, start + stride_, Cell{U' ', foreground_, background_});
+    hiddenKept_[Physical(row)] = 0;
+    ++version_;
+}
+
 void ScreenBuffer::Write(std::u32string_view text) {
     for (char32_t ch : text) {
         switch (ch) {
@@ -140,7 +150,12 @@ void ScreenBuffer::Resize(int width, int windowHeight) {
         width_ = width;
         cursor_.column = std::min(cursor_.column, width_ - 1);
     }
-    windowHeight_ = std::clamp(windowHeight, 1, height_);
+    windowHeight = std::clamp(windowHeight, 1, height_);
+    if (windowHeight > windowHeight_) {
+        // As a console does when its window grows: the rows that scrolled away above show again.
+        windowTop_ = std::max(windowTop_ - (windowHeight - windowHeight_), 0);
+    }
+    windowHeight_ = windowHeight;
     windowTop_ = std::min(windowTop_, height_ - windowHeight_);
     FollowCursor();
     ++version_;

@@ -47,11 +47,15 @@ public:
     void ResetColors();
     // Blanks every cell in the current colours; cursor and window top go to row 0.
     void Clear();
+    // Blanks every cell of the row, hidden columns included, in the current colours; the cursor
+    // and the window stay. Raises OutOfRangeError for a row outside the buffer.
+    void BlankRow(int row);
     // Writes code points at the cursor: "\n" starts a new line, "\r" returns to column 0,
     // "\b" steps back one column (not past column 0), "\t" moves to the next multiple of 8,
     // the bell is counted for the terminal, other control characters are dropped.
     void Write(std::u32string_view text);
-    // The terminal changed size: the window keeps showing the cursor, and rows keep all their text:
+    // The terminal changed size: the window keeps showing the cursor, a taller window shows the
+    // rows above it again (its bottom row stays), and rows keep all their text:
     // columns right of a narrower width are hidden, not dropped, and show again when it widens,
     // unless the row was written meanwhile (its hidden columns are then blank).
     void Resize(int width, int windowHeight);

@@ -204,6 +204,20 @@ TEST_F(SeedOptionsMenu, SeedAndRootKeyScreensShowTheCurrentPassphrase) {
     EXPECT_EQ(console.Row(kStart + 11), "");
 }
 
+TEST_F(SeedOptionsMenu, TheMenuDrawnOverASeedThatFilledTheLastColumnKeepsNoneOfIt) {
+    // At 120 columns the seed's 120th digit stands in the last column of its row, which the
+    // menu's "1. Export To File" takes next.
+    console.Resize(120, 30);
+    Program::advancedWalletOptionsEnabled = true;
+    Digit(3);
+    AnyKey();
+    RunUntilScriptEnds();
+    EXPECT_EQ(From(0, kAdvancedMenu.size()), kAdvancedMenu);
+    for (int row = kStart + static_cast<int>(kAdvancedMenu.size()); row < 30; ++row) {
+        EXPECT_EQ(console.Row(row), "") << row;
+    }
+}
+
 TEST_F(SeedOptionsMenu, ThePassphraseChangesTheSeedUntilItIsCleared) {
     Program::advancedWalletOptionsEnabled = true;
     const auto seedShown = [&] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/program_state.h"
@@ -34,27 +35,40 @@ std::int64_t GridRows(std::size_t wordCount, int cellsPerRow) {
     return (static_cast<std::int64_t>(wordCount) + cellsPerRow - 1) / cellsPerRow;
 }
 
+// Code points of the text, as many as cells it takes.
+std::int64_t CharacterCount(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return static_cast<std::int64_t>(text.size());
+    }
+    return static_cast<std::int64_t>(Platform::DecodeUtf8(text).size());
+}
+
+// Rows a line written at column 0 takes: it goes on in the rows below when wider than the buffer.
+std::int64_t LineRows(std::string_view text, int bufferWidth) {
+    const int width = std::max(bufferWidth, 1);
+    return std::max<std::int64_t>(1, (CharacterCount(text) + width - 1) / width);
+}
+
 // Rows from a field's heading to the next field: the heading, the value and an empty row; a value
 // longer than two buffer rows (a long passphrase, or the seed in a narrow window) takes more.
 std::int64_t FieldRows(std::string_view value, int bufferWidth) {
-    const auto characters = static_cast<std::int64_t>(Platform::DecodeUtf8(value).size());
-    return std::max<std::int64_t>(3, 1 + (characters + bufferWidth - 1) / std::max(bufferWidth, 1));
+    return std::max<std::int64_t>(3, 1 + LineRows(value, bufferWidth));
 }
 
 bool HasFields(const ImportedExportBlock& block) {
     return block.wordCount > 0 || block.passphrase || block.seed || block.rootKey;
 }
 
-// Rows of the block but for its word grid and the red line of a block without fields.
-std::int64_t RowsButGrid(const ImportedExportBlock& block, int bufferWidth, bool last) {
+// Rows of the block but for its word grid and the red line of a block without fields, with the
+// dashes after it.
+std::int64_t RowsButGrid(const ImportedExportBlock& block, int bufferWidth) {
     std::int64_t rows = 1;
-    rows += block.dateLine.empty() ? 0 : 1;
-    rows += block.noteLine.empty() ? 0 : 1;
+    rows += block.dateLine.empty() ? 0 : LineRows(block.dateLine, bufferWidth);
+    rows += block.noteLine.empty() ? 0 : LineRows(block.noteLine, bufferWidth);
     rows += block.passphrase ? FieldRows(*block.passphrase, bufferWidth) : 0;
     rows += block.seed ? FieldRows(*block.seed, bufferWidth) : 0;
     rows += block.rootKey ? FieldRows(*block.rootKey, bufferWidth) : 0;
-    rows += last ? 0 : 2;
-    return rows;
+    return rows + 2;
 }
 
 // The rows of the word grid, or of the red line that stands for missing fields.
@@ -63,18 +77,9 @@ std::int64_t GridOrNoFieldsRows(const ImportedExportBlock& block, int cellsPerRo
     return grid + (HasFields(block) ? 0 : 2);
 }
 
-// Rows from the block's first row to the row after it (and after the dashes that follow it).
-std::int64_t BlockHeight(const ImportedExportBlock& block, int cellsPerRow, int bufferWidth, bool last) {
-    return RowsButGrid(block, bufferWidth, last) + GridOrNoFieldsRows(block, cellsPerRow);
-}
-
-// Matches no block's fields.
-constexpr unsigned kFieldsUnknown = ~0u;
-
-// Which of the fields that take rows of their own the block has, one bit each.
-unsigned FieldsPresent(const ImportedExportBlock& block) {
-    return (block.dateLine.empty() ? 0u : 1u) | (block.noteLine.empty() ? 0u : 2u) | (block.passphrase ? 4u : 0u) |
-           (block.seed ? 8u : 0u) | (block.rootKey ? 16u : 0u);
+// Rows from the block's first row to the row after the dashes that follow it.
+std::int64_t BlockHeight(const ImportedExportBlock& block, int cellsPerRow, int bufferWidth) {
+    return RowsButGrid(block, bufferWidth) + GridOrNoFieldsRows(block, cellsPerRow);
 }
 
 std::size_t TextBytes(const ImportedExportBlock& block) {
@@ -95,31 +100,62 @@ std::string_view ShownPart(std::string_view line) {
     return line.substr(0, cut);
 }
 
-void WriteLineAt(int row, std::string_view text) {
+// Makes rows y to y + rows - 1 (as many as the buffer holds) part of the buffer: when they pass its
+// last row, the buffer scrolls up as writing past it does, and y moves up with it.
+void MakeRoom(int& y, std::int64_t rows) {
     Platform::Console& console = Platform::CurrentConsole();
-    console.SetCursorPosition(0, row);
-    console.WriteLine(text);
+    const int height = console.BufferHeight();
+    const std::int64_t over = y + std::min<std::int64_t>(rows, height) - height;
+    if (over <= 0) {
+        return;
+    }
+    console.SetCursorPosition(0, height - 1);
+    console.Write(std::string(static_cast<std::size_t>(over), '\n'));
+    y -= static_cast<int>(over);
 }
 
-void WriteColoredLineAt(int row, std::string_view text, ConsoleColor color) {
-    Platform::CurrentConsole().SetCursorPosition(0, row);
-    WriteLineColored(text, color);
+// Writes the text and a line break at column 0 of row y, in the colour when one is given; y moves
+// to the row after the text's rows. A text taller than the buffer scrolls it while it is written.
+void WriteRows(int& y, std::string_view text, std::optional<ConsoleColor> color = std::nullopt) {
+    Platform::Console& console = Platform::CurrentConsole();
+    const int width = std::max(console.BufferWidth(), 1);
+    const std::int64_t rows = LineRows(text, width);
+    MakeRoom(y, rows);
+    console.SetCursorPosition(0, y);
+    if (color) {
+        WriteLineColored(text, *color);
+    } else {
+        console.WriteLine(text);
+    }
+    // The line break leaves the cursor this far below a text that scrolled nothing.
+    const std::int64_t cursorRow = y + CharacterCount(text) / width + 1;
+    y -= static_cast<int>(cursorRow - console.GetCursorPosition().row);
+    y += static_cast<int>(rows);
 }
 
 // A heading, its value on the next row and an empty row.
 void DrawField(int& y, std::string_view heading, std::string_view value) {
-    WriteColoredLineAt(y, heading, ConsoleColor::Cyan);
-    WriteLineAt(y + 1, value);
-    y += static_cast<int>(FieldRows(value, Platform::CurrentConsole().BufferWidth()));
+    WriteRows(y, heading, ConsoleColor::Cyan);
+    WriteRows(y, value);
+    // A value of two rows or more fills the empty row.
+    if (LineRows(value, Platform::CurrentConsole().BufferWidth()) == 1) {
+        ++y;
+    }
 }
 
 void DrawWordGrid(int& y, const Platform::SecureVector<std::uint16_t>& wordIndexes, int cellsPerRow) {
     Platform::Console& console = Platform::CurrentConsole();
-    WriteColoredLineAt(y, "Mnemonic Seed", ConsoleColor::Cyan);
-    y += 2;
+    WriteRows(y, "Mnemonic Seed", ConsoleColor::Cyan);
+    ++y;
+    const auto perRow = static_cast<std::size_t>(cellsPerRow);
     for (std::size_t l = 0; l < wordIndexes.size(); ++l) {
-        const int column = static_cast<int>(l % static_cast<std::size_t>(cellsPerRow)) * kWordGridCellWidth;
-        console.SetCursorPosition(column, y + static_cast<int>(l / static_cast<std::size_t>(cellsPerRow)));
+        if (l % perRow == 0) {
+            if (l > 0) {
+                ++y;
+            }
+            MakeRoom(y, 1);
+        }
+        console.SetCursorPosition(static_cast<int>(l % perRow) * kWordGridCellWidth, y);
         if (l + 1 == wordIndexes.size()) {
             console.SetForegroundColor(ConsoleColor::Green);
         }
@@ -129,15 +165,15 @@ void DrawWordGrid(int& y, const Platform::SecureVector<std::uint16_t>& wordIndex
         console.Write(cell);
         console.ResetColor();
     }
-    y += static_cast<int>(GridRows(wordIndexes.size(), cellsPerRow)) + 1;
+    y += 2;
 }
 
 void DrawBlock(int& y, const ImportedExportBlock& block, int cellsPerRow, bool last) {
     if (!block.dateLine.empty()) {
-        WriteColoredLineAt(y++, block.dateLine, ConsoleColor::Yellow);
+        WriteRows(y, block.dateLine, ConsoleColor::Yellow);
     }
     if (!block.noteLine.empty()) {
-        WriteColoredLineAt(y++, block.noteLine, ConsoleColor::Yellow);
+        WriteRows(y, block.noteLine, ConsoleColor::Yellow);
     }
     Platform::CurrentConsole().ResetColor();
     ++y;
@@ -153,14 +189,14 @@ void DrawBlock(int& y, const ImportedExportBlock& block, int cellsPerRow, bool l
     if (block.rootKey) {
         DrawField(y, "BIP32 Root Key", *block.rootKey);
     } else if (!HasFields(block)) {
-        WriteColoredLineAt(y, "No supported exported fields were found in this block.", ConsoleColor::Red);
-        y += 2;
+        WriteRows(y, "No supported exported fields were found in this block.", ConsoleColor::Red);
+        ++y;
     }
     if (!last) {
         // The row of dashes is cut to the window, so it never wraps onto the empty row below.
         const int width = std::min(kBlockSeparatorLength, Platform::CurrentConsole().BufferWidth() - 1);
-        WriteLineAt(y, std::string(static_cast<std::size_t>(std::max(width, 0)), '-'));
-        y += 2;
+        WriteRows(y, std::string(static_cast<std::size_t>(std::max(width, 0)), '-'));
+        ++y;
     }
 }
 
@@ -170,71 +206,54 @@ ImportedContentScreen::ImportedContentScreen()
     : bufferWidth_(Platform::CurrentConsole().BufferWidth()),
       cellsPerRow_(GridCellsPerRow(bufferWidth_)),
       bufferHeight_(Platform::CurrentConsole().BufferHeight()),
-      // A block with more words than the buffer has grid cells is never drawn.
-      parser_(static_cast<std::size_t>(std::max(bufferHeight_, 0)) * static_cast<std::size_t>(cellsPerRow_)) {}
+      maxWords_(static_cast<std::size_t>(std::max(bufferHeight_, 0)) * static_cast<std::size_t>(cellsPerRow_)),
+      parser_(maxWords_) {}
 
-void ImportedContentScreen::Keep(ImportedExportBlock block, bool last) {
-    // The closing line goes on the row after the next empty one.
-    const std::int64_t rows = BlockHeight(block, cellsPerRow_, bufferWidth_, last);
-    const std::size_t bytes = TextBytes(block);
-    if (full_ || rows_ + rows + 2 > bufferHeight_ || keptBytes_ + bytes > kMaxShownTextBytes) {
-        full_ = true;
+void ImportedContentScreen::Keep(ImportedExportBlock block) {
+    if (block.wordCount > maxWords_) {
         return;
     }
+    const std::int64_t rows = BlockHeight(block, cellsPerRow_, bufferWidth_);
+    keptBytes_ += TextBytes(block);
     rows_ += rows;
-    keptBytes_ += bytes;
-    kept_.push_back({std::move(block), last});
+    kept_.push_back({std::move(block), rows});
+    // Shown, the kept blocks (the last without its dashes), an empty row, the closing line and its
+    // line break take rows_ + 1 rows; what passes the buffer's height scrolls off its top. The
+    // oldest block goes once all of it would.
+    while (kept_.size() > 1 &&
+           (rows_ - kept_.front().rows + 1 >= bufferHeight_ || keptBytes_ > kMaxShownTextBytes)) {
+        rows_ -= kept_.front().rows;
+        keptBytes_ -= TextBytes(kept_.front().block);
+        kept_.pop_front();
+    }
 }
 
-std::int64_t ImportedContentScreen::OpenBlockHeight() {
-    const ImportedExportBlock& open = parser_.OpenBlock();
-    if (const unsigned fields = FieldsPresent(open); fields != openFields_) {
-        openFields_ = fields;
-        openRows_ = RowsButGrid(open, bufferWidth_, true);
-    }
-    return openRows_ + GridOrNoFieldsRows(open, cellsPerRow_);
-}
+bool ImportedContentScreen::OpenBlockIsTooLong() const { return parser_.OpenBlock().wordCount > maxWords_; }
 
 LineFilter ImportedContentScreen::WantedLines() const {
-    if (full_) {
-        return LineFilter::NoLine();
-    }
-    return awaitingBlockStart_ ? LineFilter::StartingWith(kImportedBlockStart) : parser_.WantedLines();
+    return OpenBlockIsTooLong() ? LineFilter::StartingWith(kImportedBlockStart) : parser_.WantedLines();
 }
 
 void ImportedContentScreen::AddLine(std::string_view line) {
     // An empty line changes nothing.
-    if (full_ || line.empty() || (awaitingBlockStart_ && !StartsImportedBlock(line))) {
+    if (line.empty() || (OpenBlockIsTooLong() && !StartsImportedBlock(line))) {
         return;
     }
-    awaitingBlockStart_ = false;
-    if (StartsImportedBlock(line)) {
-        openFields_ = kFieldsUnknown;  // a new open block
-    }
     if (std::optional<ImportedExportBlock> closed = parser_.AddLine(ShownPart(line))) {
-        Keep(std::move(*closed), false);
-    }
-    // Blocks only grow: once the open one could not be shown even as the last, it never will.
-    if (!full_ && rows_ + OpenBlockHeight() + 2 > bufferHeight_) {
-        if (parser_.OpenBlockIsTentative()) {
-            awaitingBlockStart_ = true;
-        } else {
-            full_ = true;
-        }
+        Keep(std::move(*closed));
     }
 }
 
 void ImportedContentScreen::Show() {
-    full_ = full_ || awaitingBlockStart_;
-    Keep(parser_.Finish(), true);
+    Keep(parser_.Finish());
     Platform::Console& console = Platform::CurrentConsole();
     console.Clear();
     int y = 0;
-    for (const KeptBlock& kept : kept_) {
-        DrawBlock(y, kept.block, cellsPerRow_, kept.last);
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        DrawBlock(y, kept_[i].block, cellsPerRow_, i + 1 == kept_.size());
     }
-    console.SetCursorPosition(0, std::min(y + 1, console.BufferHeight() - 1));
-    console.WriteLine("Press any key to return to menu...");
+    ++y;
+    WriteRows(y, "Press any key to return to menu...");
     console.ReadKey();
 }
 

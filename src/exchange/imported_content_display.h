@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string_view>
-#include <vector>
 
 #include "exchange/imported_export_blocks.h"
 
@@ -14,10 +14,10 @@ namespace Program {
 inline constexpr std::size_t kMaxShownLineBytes = std::size_t{1} << 20;
 
 // The imported content screen, built from the lines of an export text given in order (from a
-// text in memory or a file read as a stream), then shown. It keeps only the blocks that the
-// screen buffer can show: a block that would push the closing line past the buffer's last row is
-// not drawn, nor any block after it, and neither are blocks past kMaxShownTextBytes of kept text;
-// so any number of lines takes bounded memory.
+// text in memory or a file read as a stream), then shown. Content taller than the screen buffer
+// scrolls it, as writing past its last row does, so the newest blocks stay: it keeps only the
+// blocks that are not scrolled out of the buffer entirely, and the newest within
+// kMaxShownTextBytes of kept text; so any number of lines takes bounded memory.
 class ImportedContentScreen {
 public:
     // Sized for the current console's screen buffer.
@@ -25,8 +25,6 @@ public:
 
     // Reads the next line of the text.
     void AddLine(std::string_view line);
-    // True once no later line can change what is shown: later lines may be left unread.
-    bool IsFull() const { return full_; }
     // The lines that can still change what is shown; the others may be left unread.
     LineFilter WantedLines() const;
 
@@ -34,39 +32,32 @@ public:
     // note lines, the mnemonic as a word grid, passphrase, BIP-39 seed and BIP-32 root key, with
     // a row of dashes between blocks; then "Press any key to return to menu..." and one key. On a
     // buffer too narrow for six whole grid cells a row (92 columns) the grid holds as many as fit,
-    // a value longer than two rows moves the rows below it down, and the row of dashes between
-    // blocks is cut to the buffer. Call it once, after the last line.
+    // a line longer than a row moves the rows below it down, and the row of dashes between
+    // blocks is cut to the buffer. A block with more words than the buffer has grid cells is not
+    // drawn. Call it once, after the last line.
     void Show();
 
 private:
-    // A block to draw, and whether the text ends with it (no dashes after it).
+    // A block to draw and the rows it takes with the dashes after it.
     struct KeptBlock {
         ImportedExportBlock block;
-        bool last = false;
+        std::int64_t rows = 0;
     };
 
-    // Keeps the block if it fits below the ones kept so far; after the first that does not, no
-    // block is kept.
-    void Keep(ImportedExportBlock block, bool last);
-
-    // The open block's rows but for its word grid, which only change when one of its fields
-    // appears; worked out again only then.
-    std::int64_t OpenBlockHeight();
+    // Keeps the block below the ones kept so far, and drops those it scrolls away.
+    void Keep(ImportedExportBlock block);
+    // The open block has more words than the buffer has grid cells: it is never drawn, and only
+    // a line that starts a new block can change what is shown.
+    bool OpenBlockIsTooLong() const;
 
     int bufferWidth_;
     int cellsPerRow_;
     int bufferHeight_;
+    std::size_t maxWords_;
     ImportedBlockParser parser_;
-    std::vector<KeptBlock> kept_;
-    std::int64_t rows_ = 0;      // rows taken by the kept blocks
+    std::deque<KeptBlock> kept_;
+    std::int64_t rows_ = 0;      // rows taken by the kept blocks, with the dashes after each
     std::size_t keptBytes_ = 0;  // text held by the kept blocks
-    bool full_ = false;
-    // The block before the first "Date:" line can no longer be shown: only such a line, which
-    // drops it, can change what is shown.
-    bool awaitingBlockStart_ = false;
-    // Which fields the open block had when its rows were last worked out, and those rows.
-    unsigned openFields_ = ~0u;  // none known yet
-    std::int64_t openRows_ = 0;
 };
 
 // Shows the content of an export text held in memory, as ImportedContentScreen does. Changes no

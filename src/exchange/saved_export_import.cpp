@@ -62,12 +62,8 @@ void ImportPlaintextExport(ImportFile& file) {
     ImportFileLines lines(file, kMaxShownLineBytes, [&](std::string_view bytes) { recognizer.Add(bytes); });
     // Which lines can change the screen changes only when it reads one.
     LineFilter wanted = screen.WantedLines();
-    // Once the text is recognised and the screen can change no more, the rest needs no reading.
-    while (!(screen.IsFull() && recognizer.Recognized())) {
-        const std::optional<std::string_view> line = lines.Next(wanted);
-        if (!line) {
-            break;
-        }
+    // The newest blocks are shown, so every line is read, if only by the recognizer.
+    while (const std::optional<std::string_view> line = lines.Next(wanted)) {
         const std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(line->data()), line->size());
         // Plain ASCII, the usual export, decodes to itself.
         if (std::all_of(raw.begin(), raw.end(), [](std::uint8_t byte) { return byte < 0x80; })) {

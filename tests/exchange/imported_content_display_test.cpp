@@ -153,31 +153,100 @@ TEST_F(DisplayImportedContent, SeparatorLinesEndASectionAndBlankLinesDoNot) {
                                                              "", "BIP39 Seed", "seed value", "", "", kClosing}));
 }
 
-TEST_F(DisplayImportedContent, StopsDrawingBlocksWhereTheBufferEnds) {
+TEST_F(DisplayImportedContent, ContentTallerThanTheBufferScrollsItAndTheNewestBlocksStay) {
     TestConsole small(120, 30, 40);
     Platform::ScopedConsole scopedSmall(small);
     small.QueueKey(Platform::Key::Enter, U'\r');
-    // A block of a 24-word mnemonic takes 10 rows and 2 more for the dashes after it: three blocks
-    // fit in 40 rows with the closing line (rows 0 to 37), a fourth would reach row 49.
+    // A block of a 24-word mnemonic takes 10 rows and 2 more for the dashes after it: five blocks,
+    // the closing line and its line break take 61 rows, so the first 21 scroll off the top.
     std::string text = MnemonicExport(kValid24);
     for (int i = 0; i < 4; ++i) {
         text = Appended(text, MnemonicExport(kValid24));
     }
     Program::DisplayImportedContent(text);
-    for (int row : {0, 12, 24}) {
+    EXPECT_EQ(small.Rows(0, 2), (std::vector<std::string>{"", std::string(91, '-'), ""})) << "the end of block 2";
+    for (int row : {3, 15, 27}) {
         EXPECT_EQ(small.Row(row), "Date: 03/14/2024 09:26:53") << row;
-        EXPECT_EQ(small.Row(row + 10), std::string(91, '-')) << row;
     }
-    EXPECT_EQ(small.Rows(35, 39), (std::vector<std::string>{"", "", kClosing, "", ""}));
+    EXPECT_EQ(small.Row(13), std::string(91, '-'));
+    EXPECT_EQ(small.Row(25), std::string(91, '-'));
+    EXPECT_EQ(small.Rows(32, 39), Concat({GridRows(kValid24), {"", "", kClosing, ""}}))
+        << "the last block, with no dashes after it";
+    EXPECT_EQ(small.ForegroundAt(80, 35), ConsoleColor::Green);
+    EXPECT_EQ(small.GetCursorPosition().row, 39);
     EXPECT_EQ(small.PendingInput(), 0u);
 }
 
-TEST_F(DisplayImportedContent, ABlockTallerThanTheBufferIsNotDrawn) {
+TEST_F(DisplayImportedContent, ABlockTallerThanTheBufferShowsItsLastRows) {
     TestConsole small(120, 30, 11);
     Platform::ScopedConsole scopedSmall(small);
     small.QueueKey(Platform::Key::Enter, U'\r');
     Program::DisplayImportedContent(MnemonicExport(kValid24));
-    EXPECT_EQ(small.Rows(0, 2), (std::vector<std::string>{"", kClosing, ""}));
+    EXPECT_EQ(small.Rows(0, 10), Concat({{"", "Mnemonic Seed", ""}, GridRows(kValid24), {"", "", kClosing, ""}}));
+}
+
+TEST_F(DisplayImportedContent, ABlockWithMoreWordsThanTheBufferHasCellsIsNotDrawn) {
+    // A buffer of 30 rows of six cells holds 180 words.
+    TestConsole console(120, 30, 30);
+    Platform::ScopedConsole scopedSmall(console);
+    Export first;
+    first.note = "first";
+    first.words = kValid12;
+    Export second;
+    second.note = "second";
+    second.words = Repeat("abandon", 181, "zoo");
+    console.QueueKey(Platform::Key::Enter, U'\r');
+    Program::DisplayImportedContent(Appended(Text(first), Text(second)));
+    EXPECT_EQ(console.Rows(0, 10), Concat({{"Date: 03/14/2024 09:26:53", "Note: first", "", "Mnemonic Seed", ""},
+                                           GridRows(kValid12),
+                                           {"", "", kClosing, ""}}))
+        << "no dashes after the last block shown";
+
+    console.Clear();
+    console.QueueKey(Platform::Key::Enter, U'\r');
+    Program::DisplayImportedContent(Appended(Text(second), Text(first)));
+    EXPECT_EQ(console.Rows(0, 1), (std::vector<std::string>{"Date: 03/14/2024 09:26:53", "Note: first"}));
+}
+
+TEST_F(DisplayImportedContent, TwelveBlocksAtAWindowOfThirtyRowsAreAllInTheBuffer) {
+    console.Resize(120, 30);
+    std::string text;
+    for (int i = 1; i <= 12; ++i) {
+        Export e;
+        e.note = "block " + std::to_string(i);
+        e.words = kValid12;
+        e.seed = kSeed;
+        text = i == 1 ? Text(e) : Appended(text, Text(e));
+    }
+    Show(text);
+    // A block of 12 words and a seed takes 11 rows and 2 for the dashes: block 1 is above the
+    // window, which shows the end.
+    EXPECT_EQ(console.Rows(0, 1), (std::vector<std::string>{"Date: 03/14/2024 09:26:53", "Note: block 1"}));
+    EXPECT_EQ(console.Row(13 * 11 + 1), "Note: block 12");
+    EXPECT_EQ(console.Row(13 * 11 + 12), kClosing);
+    EXPECT_EQ(console.WindowTop(), 13 * 11 + 13 - 29);
+}
+
+TEST_F(DisplayImportedContent, AThousandBlocksKeepTheLastAndNoTrailingDashes) {
+    console.Resize(120, 30);
+    std::string text;
+    for (int i = 1; i <= 1000; ++i) {
+        Export e;
+        e.note = "block " + std::to_string(i);
+        e.words = kValid12;
+        text += (i == 1 ? Text(e) : "\n---- New Export ----\n\r\n" + std::string(94, '=') + "\r\n" + Text(e) + "\r\n");
+    }
+    Show(text);
+    // Ten rows a block with its dashes: 10000 rows with the closing line and its line break
+    // scroll the first 1000 (blocks 1 to 100) off the buffer's 9001.
+    const int last = console.BufferHeight() - 1;
+    EXPECT_EQ(console.Rows(0, 1), (std::vector<std::string>{"Date: 03/14/2024 09:26:53", "Note: block 101"}));
+    EXPECT_EQ(console.Rows(last - 11, last),
+              Concat({{"", "Date: 03/14/2024 09:26:53", "Note: block 1000", "", "Mnemonic Seed", ""},
+                      GridRows(kValid12),
+                      {"", "", kClosing, ""}}));
+    EXPECT_EQ(console.Row(last - 12), std::string(91, '-'));
+    EXPECT_EQ(console.WindowTop(), last - 29);
 }
 
 TEST_F(DisplayImportedContent, ANarrowBufferGetsFewerWordsARow) {

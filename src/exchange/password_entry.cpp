@@ -1,7 +1,9 @@
 #include "exchange/password_entry.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/password_rules.h"
 #include "exchange/password_strength_bar.h"
@@ -10,6 +12,7 @@
 #include "platform/text/unicode.h"
 #include "ui/colored_write.h"
 #include "ui/console_line.h"
+#include "ui/fitted_layout.h"
 
 namespace Program {
 
@@ -47,18 +50,41 @@ bool IsControlCharacter(char32_t character) {
     return character <= 31 || (character >= 127 && character <= 159);
 }
 
+constexpr std::string_view kRejection =
+    "Password must be at least 16 characters and reach Fair strength before continuing.";
+
 struct EntryRows {
     int startColumn;
     int entryRow;
     int barRow;
     int requirementRow;
     int messageRow;
+    int messageRows = 1;  // rows the rejection took when last shown, broken at spaces
 };
+
+void ClearMessage(const EntryRows& rows) {
+    const int lastRow = Platform::CurrentConsole().BufferHeight() - 1;
+    for (int row = rows.messageRow; row < rows.messageRow + rows.messageRows && row <= lastRow; ++row) {
+        ClearBufferRow(row);
+    }
+}
+
+// The red rejection from the message row, on as many rows as the buffer's width needs.
+void ShowRejection(EntryRows& rows) {
+    Platform::Console& console = Platform::CurrentConsole();
+    ClearMessage(rows);
+    const std::vector<std::string> lines = BreakLine(kRejection, " ", console.BufferWidth());
+    rows.messageRows = static_cast<int>(lines.size());
+    for (int i = 0; i < rows.messageRows && rows.messageRow + i < console.BufferHeight(); ++i) {
+        ClearBufferRow(rows.messageRow + i);
+        WriteColored(lines[static_cast<std::size_t>(i)], Platform::ConsoleColor::Red);
+    }
+}
 
 // Blanks the entry field and writes one '*' per character, as far as the row has room.
 void Redraw(const EntryRows& rows, const TypedPassword& text) {
     Platform::Console& console = Platform::CurrentConsole();
-    ClearBufferRow(rows.messageRow);
+    ClearMessage(rows);
     const int room = std::max(console.BufferWidth() - rows.startColumn - 1, 0);
     console.SetCursorPosition(rows.startColumn, rows.entryRow);
     console.Write(std::string(static_cast<std::size_t>(room), ' '));
@@ -98,7 +124,7 @@ Platform::SecureString ReadPasswordWithStrengthBar() {
     Platform::Console& console = Platform::CurrentConsole();
     const Platform::CursorPosition start = console.GetCursorPosition();
     const int lastRow = console.BufferHeight() - 1;
-    const EntryRows rows{start.column, start.row, std::min(start.row + 1, lastRow), std::min(start.row + 2, lastRow),
+    EntryRows rows{start.column, start.row, std::min(start.row + 1, lastRow), std::min(start.row + 2, lastRow),
                          std::min(start.row + 3, lastRow)};
     TypedPassword text;
 
@@ -111,9 +137,7 @@ Platform::SecureString ReadPasswordWithStrengthBar() {
                 console.SetCursorPosition(0, std::min(rows.messageRow + 1, console.BufferHeight() - 1));
                 return text.Take();
             }
-            ClearBufferRow(rows.messageRow);
-            WriteColored("Password must be at least 16 characters and reach Fair strength before continuing.",
-                         Platform::ConsoleColor::Red);
+            ShowRejection(rows);
             PlaceCursorAfterText(rows, text);
             continue;
         }

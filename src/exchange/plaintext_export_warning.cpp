@@ -6,10 +6,10 @@
 namespace Program {
 
 bool ConfirmPlaintextExport() {
-    WriteLineColored("WARNING: Unencrypted export will write wallet data in plaintext, and anyone with access to "
+    WriteParagraphColored("WARNING: Unencrypted export will write wallet data in plaintext, and anyone with access to "
                      "it will be able to read it.",
                      Platform::ConsoleColor::Red);
-    WriteLineColored("Furthermore, securely deleting it without the possibility of recovery requires specialized "
+    WriteParagraphColored("Furthermore, securely deleting it without the possibility of recovery requires specialized "
                      "software or appropriate secure-erasure methods.",
                      Platform::ConsoleColor::Red);
     Platform::Console& console = Platform::CurrentConsole();

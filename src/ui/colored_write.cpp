@@ -1,5 +1,10 @@
 #include "ui/colored_write.h"
 
+#include <string>
+
+#include "platform/text/unicode.h"
+#include "ui/fitted_layout.h"
+
 namespace Program {
 
 void WriteColored(std::string_view text, Platform::ConsoleColor color) {
@@ -12,6 +17,30 @@ void WriteColored(std::string_view text, Platform::ConsoleColor color) {
 void WriteLineColored(std::string_view text, Platform::ConsoleColor color) {
     WriteColored(text, color);
     Platform::CurrentConsole().WriteLine();
+}
+
+void WriteCut(std::string_view text) {
+    Platform::Console& console = Platform::CurrentConsole();
+    int room = console.BufferWidth() - 1 - console.GetCursorPosition().column;
+    std::size_t end = 0;
+    while (end < text.size() && room > 0) {
+        end = Platform::DecodeUtf8At(text, end).next;
+        --room;
+    }
+    console.Write(text.substr(0, end));
+}
+
+void WriteColoredCut(std::string_view text, Platform::ConsoleColor color) {
+    Platform::Console& console = Platform::CurrentConsole();
+    console.SetForegroundColor(color);
+    WriteCut(text);
+    console.ResetColor();
+}
+
+void WriteParagraphColored(std::string_view text, Platform::ConsoleColor color) {
+    for (const std::string& row : BreakLine(text, " ", Platform::CurrentConsole().BufferWidth())) {
+        WriteLineColored(row, color);
+    }
 }
 
 }  // namespace Program

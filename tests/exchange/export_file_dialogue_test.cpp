@@ -1,4 +1,5 @@
 #include "exchange/export_file_dialogue.h"
+#include "exchange/plaintext_export_warning.h"
 
 #include <gtest/gtest.h>
 
@@ -192,13 +193,14 @@ TEST_F(ExportDialogue, TheExportMenuOffersPlaintextOnlyAfterOK) {
         Digit(3);
         EXPECT_TRUE(Run()) << typed;
         // Keys are not echoed, so each "\n"-led line follows its prompt's row directly; the long
-        // second warning line wraps at the window's width.
+        // second warning line breaks at a space before the window's last column.
         EXPECT_EQ(console.Row(10), "Select Option [1 Recommended]:");
         EXPECT_EQ(console.Row(11), "WARNING: Unencrypted export will write wallet data in plaintext, and anyone "
                                    "with access to it will be able to read it.");
-        EXPECT_EQ(console.Row(12) + console.Row(13),
+        EXPECT_EQ(console.Row(12) + " " + console.Row(13),
                   "Furthermore, securely deleting it without the possibility of recovery requires specialized "
                   "software or appropriate secure-erasure methods.");
+        EXPECT_EQ(console.Row(13), "secure-erasure methods.");
         EXPECT_EQ(console.Rows(14, 15),
                   (std::vector<std::string>{"Type OK To Continue: " + typed.substr(0, typed.find_last_not_of(' ') + 1),
                                             "Unencrypted Export Cancelled."}))
@@ -240,6 +242,30 @@ TEST_F(ExportDialogue, TheExportMenuOffersPlaintextOnlyAfterOK) {
     }
     EXPECT_EQ(Body(Plaintext("by-enter.enc")), kMnemonicBody);
     EXPECT_EQ(Body(Plaintext("by-one.enc")), kMnemonicBody);
+}
+
+TEST(PlaintextWarning, BreaksAtSpacesInNarrowWindows) {
+    const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+        {80,
+         {"WARNING: Unencrypted export will write wallet data in plaintext, and anyone",
+          "with access to it will be able to read it.",
+          "Furthermore, securely deleting it without the possibility of recovery requires",
+          "specialized software or appropriate secure-erasure methods.", "Type OK To Continue: OK"}},
+        {60,
+         {"WARNING: Unencrypted export will write wallet data in", "plaintext, and anyone with access to it will be able to",
+          "read it.", "Furthermore, securely deleting it without the possibility",
+          "of recovery requires specialized software or appropriate", "secure-erasure methods.",
+          "Type OK To Continue: OK"}},
+    };
+    for (const auto& [width, rows] : cases) {
+        SCOPED_TRACE(width);
+        TestConsole console(width, 24);
+        Platform::ScopedConsole scoped(console);
+        console.QueueLine("OK");
+        EXPECT_TRUE(Program::ConfirmPlaintextExport());
+        EXPECT_EQ(console.Rows(0, static_cast<int>(rows.size()) - 1), rows);
+        EXPECT_EQ(console.ForegroundAt(0, static_cast<int>(rows.size()) - 2), ConsoleColor::Red);
+    }
 }
 
 TEST_F(ExportDialogue, WithAdvancedOptionsTheCheckListChoosesTheContent) {

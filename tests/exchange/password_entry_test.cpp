@@ -204,6 +204,31 @@ TEST(StrengthEntryNarrow, StarsAndCursorStayInsideTheBufferWidth) {
     EXPECT_EQ(console.GetCursorPosition().row, 0);
 }
 
+TEST(StrengthEntryNarrow, TheRejectionBreaksAtSpacesAndGoesWithTheNextKey) {
+    // At 80 columns the rejection takes two rows, broken before a word and clear of the last
+    // column; the next key clears both, and the confirmation prompt's row is blank.
+    TestConsole console(80, 24);
+    Platform::ScopedConsole scoped(console);
+    console.SetCursorPosition(0, 2);
+    console.Write("Enter password: ");
+    QueueEnter(console);
+    EXPECT_THROW(Program::ReadPasswordWithStrengthBar(), TestConsole::ScriptExhausted);
+    EXPECT_EQ(console.Rows(5, 6), (std::vector<std::string>{"Password must be at least 16 characters and reach Fair "
+                                                            "strength before",
+                                                            "continuing."}));
+    EXPECT_EQ(console.ForegroundAt(0, 6), Color::Red);
+
+    console.Clear();
+    console.SetCursorPosition(0, 2);
+    console.Write("Enter password: ");
+    QueueEnter(console);
+    console.QueueText("qmzrtpvkwlnxjhgb");
+    QueueEnter(console);
+    EXPECT_EQ(Program::ReadPasswordWithStrengthBar(), "qmzrtpvkwlnxjhgb");
+    EXPECT_EQ(console.Rows(5, 6), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(console.GetCursorPosition().row, 6);
+}
+
 TEST(StrengthEntryClamped, RowsOnTheBuffersLastRowDrawOverOneAnother) {
     TestConsole console(80, 12, 12);
     Platform::ScopedConsole scoped(console);

@@ -7,6 +7,7 @@
 #include "app/drawing/drawing_routines.h"
 #include "core/program_state.h"
 #include "platform/console/console.h"
+#include "ui/colored_write.h"
 
 namespace Program {
 
@@ -63,11 +64,10 @@ std::string Fit(std::string_view text, int width) {
 }
 
 // Writes in the foreground colour on the box's black background; the pager restores the colours
-// once the whole page is drawn.
+// once the whole page is drawn. A box wider than a window narrowed since it opened is cut.
 void Put(std::string_view text, ConsoleColor color) {
-    Platform::Console& console = Platform::CurrentConsole();
-    console.SetForegroundColor(color);
-    console.Write(text);
+    Platform::CurrentConsole().SetForegroundColor(color);
+    WriteCut(text);
 }
 
 void PutBoxRow(int left, int row, std::string_view text, ConsoleColor color, int innerWidth) {
@@ -139,9 +139,8 @@ void DrawPage(const HelpBoxStyle& style, const Layout& layout, const std::vector
     const ColorRestore restore;
     console.Clear();
     console.SetBackgroundColor(ConsoleColor::Black);
-    console.SetForegroundColor(ConsoleColor::Gray);
     console.SetCursorPosition(left, top);
-    console.Write(border);
+    Put(border, ConsoleColor::Gray);
     for (int i = 0; i < count; ++i) {
         const std::size_t index = first + static_cast<std::size_t>(i);
         if (style.warning && index + 1 == lines.size()) {

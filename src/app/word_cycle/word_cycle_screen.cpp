@@ -100,20 +100,20 @@ void DrawWord(std::int32_t top, std::int32_t index, bool highlight, int cellsPer
 }
 
 void DrawTimerLine(std::int32_t number, bool shuffle, bool hidden) {
-    Platform::Console& console = Platform::CurrentConsole();
     std::string field = std::to_string(number);
     if (hidden) {
         field.assign(field.size(), '*');
     }
     std::lock_guard lock(consoleLock);
     ClearBufferRow(0);
-    console.Write("Timer: " + RightAligned(std::move(field), 4) + "   " + " [" +
-                  CountOf(cycleSpeed, "Word", "Words") + " Per Second]");
+    // Cut in a window narrowed below the screen's minimum width, so it never runs onto row 1.
+    WriteCut("Timer: " + RightAligned(std::move(field), 4) + "   " + " [" + CountOf(cycleSpeed, "Word", "Words") +
+             " Per Second]");
     if (shuffle) {
-        WriteColored(" [Shuffle Mode]", ConsoleColor::Green);
+        WriteColoredCut(" [Shuffle Mode]", ConsoleColor::Green);
     }
     if (hidden) {
-        WriteColored(" [Hidden]", ConsoleColor::Yellow);
+        WriteColoredCut(" [Hidden]", ConsoleColor::Yellow);
     }
 }
 

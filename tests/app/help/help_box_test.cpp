@@ -440,4 +440,25 @@ TEST(HelpBoxResize, SizesStayAsOpenedAndOnlyTheCentringFollowsTheWindow) {
     EXPECT_EQ(box.lines.back(), "[Left/Right] Page 1/3   [ESC] Back To Settings");
 }
 
+TEST(HelpBoxResize, ABoxOpenedWideAndThenNarrowedIsCutNotWrapped) {
+    // Opened 100 wide at 120 columns, redrawn at 80: every row of the box stays on its own row,
+    // cut before the window's last column.
+    Program::Initialize();
+    ResizingConsole console(120, 30);
+    Platform::ScopedConsole scoped(console);
+    console.resizeTo = std::pair{80, 24};
+    console.QueueKey(Key::A);
+    EXPECT_THROW(Program::ShowAdvancedWalletInformationHelp(), TestConsole::ScriptExhausted);
+    // 13 rows centred in 24: rows 5 to 17.
+    EXPECT_EQ(console.Row(4), "");
+    EXPECT_EQ(console.Row(5), "+" + std::string(78, '-'));
+    EXPECT_EQ(console.Row(6), "| Advanced Wallet Options");
+    EXPECT_EQ(console.Row(8), "| Setting Advanced Wallet Options to ON will let the app calculate and show you");
+    EXPECT_EQ(console.Row(17), "+" + std::string(78, '-'));
+    EXPECT_EQ(console.Row(18), "");
+    for (int row = 5; row <= 17; ++row) {
+        EXPECT_EQ(console.ForegroundAt(79, row), ConsoleColor::Default) << "the last column stays free, row " << row;
+    }
+}
+
 }  // namespace

@@ -137,6 +137,25 @@ TEST_F(WordCycleScreen, TimerLineForms) {
     EXPECT_EQ(console.Row(0).size(), 62u);
 }
 
+TEST_F(WordCycleScreen, TimerLineIsCutBelowItsWidthNotWrapped) {
+    // In windows narrowed below the line's 62 columns it is cut before the last column, and the
+    // row below keeps what it holds.
+    Program::cycleSpeed = 2048;
+    for (int width : {62, 40, 20}) {
+        SCOPED_TRACE(width);
+        console.Resize(width, 30);
+        console.SetCursorPosition(0, 1);
+        console.Write("row one");
+        Program::DrawTimerLine(2048, true, true);
+        std::string cut = std::string("Timer: ****    [2048 Words Per Second] [Shuffle Mode] [Hidden]")
+                              .substr(0, static_cast<std::size_t>(width - 1));
+        cut.erase(cut.find_last_not_of(' ') + 1);
+        EXPECT_EQ(console.Row(0), cut);
+        EXPECT_EQ(console.Row(1), "row one");
+        EXPECT_EQ(console.GetCursorPosition().row, 0);
+    }
+}
+
 TEST_F(WordCycleScreen, TimerLineTagColours) {
     Program::DrawTimerLine(2048, true, true);
     const std::string line = console.Row(0);

@@ -214,17 +214,27 @@ void ImportedContentScreen::Keep(ImportedExportBlock block) {
         return;
     }
     const std::int64_t rows = BlockHeight(block, cellsPerRow_, bufferWidth_);
-    keptBytes_ += TextBytes(block);
+    const std::size_t bytes = TextBytes(block);
+    keptBytes_ += bytes;
     rows_ += rows;
-    kept_.push_back({std::move(block), rows});
+    if (keptCount_ == kept_.size()) {
+        std::rotate(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(first_), kept_.end());
+        first_ = 0;
+        kept_.push_back({std::move(block), rows, bytes});
+    } else {
+        kept_[(first_ + keptCount_) % kept_.size()] = {std::move(block), rows, bytes};
+    }
+    ++keptCount_;
     // Shown, the kept blocks (the last without its dashes), an empty row, the closing line and its
     // line break take rows_ + 1 rows; what passes the buffer's height scrolls off its top. The
     // oldest block goes once all of it would.
-    while (kept_.size() > 1 &&
-           (rows_ - kept_.front().rows + 1 >= bufferHeight_ || keptBytes_ > kMaxShownTextBytes)) {
-        rows_ -= kept_.front().rows;
-        keptBytes_ -= TextBytes(kept_.front().block);
-        kept_.pop_front();
+    while (keptCount_ > 1 &&
+           (rows_ - kept_[first_].rows + 1 >= bufferHeight_ || keptBytes_ > kMaxShownTextBytes)) {
+        rows_ -= kept_[first_].rows;
+        keptBytes_ -= kept_[first_].bytes;
+        kept_[first_] = {};
+        first_ = (first_ + 1) % kept_.size();
+        --keptCount_;
     }
 }
 
@@ -249,8 +259,8 @@ void ImportedContentScreen::Show() {
     Platform::Console& console = Platform::CurrentConsole();
     console.Clear();
     int y = 0;
-    for (std::size_t i = 0; i < kept_.size(); ++i) {
-        DrawBlock(y, kept_[i].block, cellsPerRow_, i + 1 == kept_.size());
+    for (std::size_t i = 0; i < keptCount_; ++i) {
+        DrawBlock(y, kept_[(first_ + i) % kept_.size()].block, cellsPerRow_, i + 1 == keptCount_);
     }
     ++y;
     WriteRows(y, "Press any key to return to menu...");

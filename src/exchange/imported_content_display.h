@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string_view>
+#include <vector>
 
 #include "exchange/imported_export_blocks.h"
 
@@ -38,10 +38,11 @@ public:
     void Show();
 
 private:
-    // A block to draw and the rows it takes with the dashes after it.
+    // A block to draw, the rows it takes with the dashes after it and the text it holds.
     struct KeptBlock {
         ImportedExportBlock block;
         std::int64_t rows = 0;
+        std::size_t bytes = 0;
     };
 
     // Keeps the block below the ones kept so far, and drops those it scrolls away.
@@ -55,7 +56,10 @@ private:
     int bufferHeight_;
     std::size_t maxWords_;
     ImportedBlockParser parser_;
-    std::deque<KeptBlock> kept_;
+    // A ring, oldest first from first_, so that blocks come and go without allocating.
+    std::vector<KeptBlock> kept_;
+    std::size_t first_ = 0;
+    std::size_t keptCount_ = 0;
     std::int64_t rows_ = 0;      // rows taken by the kept blocks, with the dashes after each
     std::size_t keptBytes_ = 0;  // text held by the kept blocks
 };

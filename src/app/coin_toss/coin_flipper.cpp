@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/coin_toss/random_coin_toss_screen.h"
+#include "app/generators/speed_prompts.h"
 #include "app/generators/speed_shuffle.h"
 #include "core/program_state.h"
 
@@ -11,7 +12,6 @@ namespace Program {
 
 namespace {
 
-constexpr std::int32_t kMaxFlipSpeed = 16;
 constexpr auto kStepInterval = std::chrono::milliseconds(5);
 
 }  // namespace

@@ -56,7 +56,7 @@ void DrawCaptureScreen(ManualCoinTossSession& session) {
     FitSessionToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
     Platform::CurrentConsole().Clear();
     DrawMapping(session);
-    DrawBits(false, session);
+    DrawBits(BitsShown::Captured, session);
     DrawControls(session);
 }
 
@@ -106,7 +106,7 @@ bool CaptureTosses(ManualCoinTossSession& session) {
         } else {
             continue;
         }
-        DrawBits(false, session);
+        DrawBits(BitsShown::Captured, session);
     }
     return true;
 }
@@ -123,7 +123,7 @@ void ShowResult(ManualCoinTossSession& session) {
         Platform::CurrentConsole().Clear();
         DrawMapping(session);
     }
-    DrawBits(true, session);
+    DrawBits(BitsShown::WithFinalWord, session);
     {
         std::lock_guard lock(consoleLock);
         for (int row = session.controlsRow; row <= session.controlsRow + session.ControlRows(); ++row) {
@@ -175,8 +175,8 @@ void DrawControls(const ManualCoinTossSession& session) {
     }
 }
 
-void DrawBits(bool showFinal, const ManualCoinTossSession& session) {
-    DrawCapturedBits(showFinal, session.bits, session.bitsTop, session.bitRows, session.targetBits,
+void DrawBits(BitsShown shown, const ManualCoinTossSession& session) {
+    DrawCapturedBits(shown, session.bits, session.bitsTop, session.bitRows, session.targetBits,
                      session.groupsPerRow);
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/generators/captured_bits_display.h"
+
 namespace Program {
 
 // The state of one manual coin toss run, shared by the generator and its drawing routines.
@@ -47,8 +49,8 @@ void DrawMapping(const ManualCoinTossSession& session);
 // The yellow lines of key hints (four where they fit) from controlsRow on, under consoleLock.
 void DrawControls(const ManualCoinTossSession& session);
 
-// The captured bits display of this session (see DrawCapturedBits); showFinal once mnemonicWords
+// The captured bits display of this session (see DrawCapturedBits); WithFinalWord once mnemonicWords
 // holds the finished mnemonic.
-void DrawBits(bool showFinal, const ManualCoinTossSession& session);
+void DrawBits(BitsShown shown, const ManualCoinTossSession& session);
 
 }  // namespace Program

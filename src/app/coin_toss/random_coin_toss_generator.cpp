@@ -29,7 +29,6 @@ namespace Key = Platform::Key;
 using Platform::ConsoleColor;
 using std::chrono::milliseconds;
 
-constexpr std::int32_t kMaxFlipSpeed = 16;
 constexpr ControlLine kControls[] = {
     {"Controls", " "},
     {"[Space] Capture Bit | [S] Speed | [H] Hide / Show Coin", " | "},
@@ -66,7 +65,7 @@ void DrawCaptureScreen(RandomCoinTossSession& session) {
     std::lock_guard lock(consoleLock);
     FitSessionToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
     Platform::CurrentConsole().Clear();
-    DrawBits(false, session);
+    DrawBits(BitsShown::Captured, session);
     DrawControls(session);
     DrawCoinLine(session);
 }
@@ -122,7 +121,7 @@ void Complete(RandomCoinTossSession& session) {
         Platform::CurrentConsole().Clear();
         DrawCoinLine(session);
     }
-    DrawBits(true, session);
+    DrawBits(BitsShown::WithFinalWord, session);
     {
         std::lock_guard lock(consoleLock);
         for (std::int32_t row = session.controlsRow; row <= session.SpeedRow(); ++row) {
@@ -163,7 +162,7 @@ void StartRandomCoinTossGenerator() {
                 std::lock_guard lock(consoleLock);
                 session.bits.push_back(session.coinIsOne ? 1 : 0);
             }
-            DrawBits(false, session);
+            DrawBits(BitsShown::Captured, session);
         } else if (key == Key::Letter('R')) {
             {
                 std::lock_guard lock(consoleLock);
@@ -177,7 +176,7 @@ void StartRandomCoinTossGenerator() {
                 ResetCoin(session);
             }
             session.bits.clear();
-            DrawBits(false, session);
+            DrawBits(BitsShown::Captured, session);
             DrawCoinLine(session);
             session.paused = false;
         } else if (key == Key::Letter('H')) {

@@ -49,8 +49,8 @@ void DrawControls(const RandomCoinTossSession& session) {
     console.ResetColor();
 }
 
-void DrawBits(bool showFinal, const RandomCoinTossSession& session) {
-    DrawCapturedBits(showFinal, session.bits, session.bitsTop, session.bitRows, session.targetBits,
+void DrawBits(BitsShown shown, const RandomCoinTossSession& session) {
+    DrawCapturedBits(shown, session.bits, session.bitsTop, session.bitRows, session.targetBits,
                      session.groupsPerRow);
 }
 

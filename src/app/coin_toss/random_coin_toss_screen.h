@@ -4,6 +4,8 @@
 
 // The drawing routines of the random coin toss screen. Each holds consoleLock for all of its
 // writes, since the worker draws the coin line meanwhile.
+#include "app/generators/captured_bits_display.h"
+
 namespace Program {
 
 // Rewrites row 0: "Coin: ", the side (or a yellow "*" while `timerHidden` is set), the flip speed,
@@ -13,8 +15,8 @@ void DrawCoinLine(const RandomCoinTossSession& session);
 // The yellow control lines (three where they fit) from `controlsRow`, each row cleared first.
 void DrawControls(const RandomCoinTossSession& session);
 
-// The captured bits display of this session (see DrawCapturedBits); showFinal once
+// The captured bits display of this session (see DrawCapturedBits); WithFinalWord once
 // `mnemonicWords` holds the finished mnemonic.
-void DrawBits(bool showFinal, const RandomCoinTossSession& session);
+void DrawBits(BitsShown shown, const RandomCoinTossSession& session);
 
 }  // namespace Program

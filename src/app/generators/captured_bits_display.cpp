@@ -37,7 +37,7 @@ std::optional<std::int32_t> FinalWordIndex(int group) {
 
 }  // namespace
 
-void DrawCapturedBits(bool showFinal, std::span<const std::int32_t> bits, int bitsTop, int bitRows, int targetBits,
+void DrawCapturedBits(BitsShown shown, std::span<const std::int32_t> bits, int bitsTop, int bitRows, int targetBits,
                       int groupsPerRow) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
@@ -69,7 +69,7 @@ void DrawCapturedBits(bool showFinal, std::span<const std::int32_t> bits, int bi
             console.Write(Annotation(value));
             continue;
         }
-        if (!showFinal || group != wordCount - 1) {
+        if (shown != BitsShown::WithFinalWord || group != wordCount - 1) {
             continue;
         }
         if (const std::optional<std::int32_t> index = FinalWordIndex(group)) {

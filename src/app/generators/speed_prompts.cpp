@@ -96,11 +96,11 @@ bool PromptBoundedSpeed(std::string_view prompt, std::int32_t maximum, std::stri
 }  // namespace
 
 bool PromptSpeedWithValidation(std::string_view prompt, std::int32_t& speed) {
-    return PromptBoundedSpeed(prompt, 2048, kCycleSpeedMessage, speed);
+    return PromptBoundedSpeed(prompt, kMaxCycleSpeed, kCycleSpeedMessage, speed);
 }
 
 bool PromptCoinFlipSpeedWithValidation(std::string_view prompt, std::int32_t& speed) {
-    return PromptBoundedSpeed(prompt, 16, kFlipSpeedMessage, speed);
+    return PromptBoundedSpeed(prompt, kMaxFlipSpeed, kFlipSpeedMessage, speed);
 }
 
 int SpeedMessageRows(std::string_view message, int bufferWidth) {

@@ -17,6 +17,10 @@ bool PromptSpeedWithValidation(std::string_view prompt, std::int32_t& speed);
 // Coin flips per second: 1 to 16.
 bool PromptCoinFlipSpeedWithValidation(std::string_view prompt, std::int32_t& speed);
 
+// The fastest speeds the generators run at: flips and words per second.
+inline constexpr std::int32_t kMaxFlipSpeed = 16;
+inline constexpr std::int32_t kMaxCycleSpeed = 2048;
+
 // The messages after a wrong entry.
 inline constexpr std::string_view kCycleSpeedMessage =
     "Invalid Selection. Press Enter To Try Again, or ESC To Go Back.";

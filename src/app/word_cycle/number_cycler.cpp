@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/generators/speed_prompts.h"
 #include "app/generators/speed_shuffle.h"
 #include "app/word_cycle/word_cycle_screen.h"
 #include "core/program_state.h"
@@ -10,7 +11,6 @@ namespace Program {
 
 namespace {
 
-constexpr std::int32_t kMaxCycleSpeed = 2048;
 constexpr auto kStepInterval = std::chrono::milliseconds(5);
 
 }  // namespace

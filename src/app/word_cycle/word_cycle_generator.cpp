@@ -36,7 +36,6 @@ using std::chrono::milliseconds;
 
 constexpr std::int32_t kNumbersTop = 2;
 constexpr std::int32_t kGridTop = 8;
-constexpr std::int32_t kMaxCycleSpeed = 2048;
 constexpr std::string_view kCalculating = "Calculating last word / checksum...";
 constexpr std::string_view kWidestConfirmation = "Automatic Speed Set To 2048 Words Per Second";
 // Between polls of key availability: a captured number is at most this much later than the key,
@@ -95,9 +94,12 @@ void DrawCaptureScreen(const WordCycleSession& session) {
     DrawControlsPrompt(session);
 }
 
+// Whether a redraw writes the control lines too, or leaves their rows to what comes next.
+enum class Controls { Shown, Left };
+
 // Lays the screen out for the window's new width and draws all of it, with the words captured so
 // far. The lock keeps the worker's timer line off the screen between the clearing and the drawing.
-void RedrawAtNewWidth(WordCycleSession& session, bool withControls) {
+void RedrawAtNewWidth(WordCycleSession& session, Controls controls) {
     std::lock_guard lock(consoleLock);
     FitToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth());
     Platform::CurrentConsole().Clear();
@@ -105,9 +107,9 @@ void RedrawAtNewWidth(WordCycleSession& session, bool withControls) {
     DrawCapturedNumbers(kNumbersTop, NumberRows());
     DrawEmptyGrid(kGridTop, session.cellsPerRow);
     for (std::int32_t i = 0; i < capturedCount; ++i) {
-        DrawWord(kGridTop, i, false, session.cellsPerRow);
+        DrawWord(kGridTop, i, WordHighlight::None, session.cellsPerRow);
     }
-    if (withControls) {
+    if (controls == Controls::Shown) {
         DrawControlsPrompt(session);
     }
 }
@@ -120,7 +122,7 @@ void Capture(const WordCycleSession& session) {
         const std::string& word = bip39Words[static_cast<std::size_t>((number - 1) % 2048)];
         capturedNumbers.push_back(number);
         mnemonicWords[static_cast<std::size_t>(capturedCount.load())] = Platform::SecureString(word);
-        DrawWord(kGridTop, capturedCount, false, session.cellsPerRow);
+        DrawWord(kGridTop, capturedCount, WordHighlight::None, session.cellsPerRow);
         capturedCount += 1;
     }
     DrawCapturedNumbers(kNumbersTop, NumberRows());
@@ -185,7 +187,7 @@ bool Finish(WordCycleSession& session, WorkerThread& worker) {
     std::optional<std::vector<std::int32_t>> tail;
     if (wordCycleManualEntropyEnabled) {
         if (LayoutIsStale(session)) {
-            RedrawAtNewWidth(session, true);
+            RedrawAtNewWidth(session, Controls::Shown);
         }
         tail = PromptManualFinalWordEntropyBits(TailBitCount(), session.statusRow);
         if (!tail) {
@@ -206,11 +208,11 @@ bool Finish(WordCycleSession& session, WorkerThread& worker) {
 
     // A window resized since the last poll gets the words at its own width.
     if (LayoutIsStale(session)) {
-        RedrawAtNewWidth(session, false);
+        RedrawAtNewWidth(session, Controls::Left);
     }
     DrawCapturedNumbers(kNumbersTop, NumberRows());
     for (std::int32_t i = 0; i < wordCount; ++i) {
-        DrawWord(kGridTop, i, i == wordCount - 1, session.cellsPerRow);
+        DrawWord(kGridTop, i, i == wordCount - 1 ? WordHighlight::Green : WordHighlight::None, session.cellsPerRow);
     }
     WriteStatus(session.statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
     {
@@ -246,7 +248,7 @@ void StartWordCycleGenerator() {
         const int key = PollKeyWhileWorking(worker, kKeyPollInterval, [&session] {
             // The window changed size: the screen follows its new width.
             if (LayoutIsStale(session)) {
-                RedrawAtNewWidth(session, true);
+                RedrawAtNewWidth(session, Controls::Shown);
             }
         });
         if (key == Key::Spacebar) {

@@ -81,7 +81,7 @@ void DrawEmptyGrid(std::int32_t top, int cellsPerRow) {
     }
 }
 
-void DrawWord(std::int32_t top, std::int32_t index, bool highlight, int cellsPerRow) {
+void DrawWord(std::int32_t top, std::int32_t index, WordHighlight highlight, int cellsPerRow) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
     const Platform::SecureString cell = FormatWordGridCell(index + 1, mnemonicWords[static_cast<std::size_t>(index)]);
@@ -92,7 +92,7 @@ void DrawWord(std::int32_t top, std::int32_t index, bool highlight, int cellsPer
         return;
     }
     console.SetCursorPosition(column, top + index / cellsPerRow);
-    if (highlight) {
+    if (highlight == WordHighlight::Green) {
         console.SetForegroundColor(ConsoleColor::Green);
     }
     console.Write(cell);

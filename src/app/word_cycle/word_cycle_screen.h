@@ -22,10 +22,13 @@ int WordCellsPerRow(int bufferWidth);
 // Clears nothing first.
 void DrawEmptyGrid(std::int32_t top, int cellsPerRow = 6);
 
+// How a word cell is drawn: the last word of a finished mnemonic stands out in green.
+enum class WordHighlight { None, Green };
+
 // Writes the grid cell of `mnemonicWords`[index] (0 <= index < wordCount) at column
-// (index mod cellsPerRow) * 16 of row top + index / cellsPerRow, in green when highlight is set;
+// (index mod cellsPerRow) * 16 of row top + index / cellsPerRow, in green when so highlighted;
 // nothing when the cell would run past the buffer's right edge.
-void DrawWord(std::int32_t top, std::int32_t index, bool highlight, int cellsPerRow = 6);
+void DrawWord(std::int32_t top, std::int32_t index, WordHighlight highlight, int cellsPerRow = 6);
 
 // Rewrites row 0: "Timer: ", the number right-aligned in four columns (or as many stars as it
 // has digits when hidden), the speed `cycleSpeed`, then the green shuffle and yellow hidden tags.

@@ -32,13 +32,16 @@ void CheckSizes(std::span<const std::uint8_t> key, std::span<const std::uint8_t>
     }
 }
 
+enum class CipherDirection { Encrypt, Decrypt };
+
 // Key and nonce into a fresh context, then the associated data.
-CipherContext Start(bool encrypt, std::span<const std::uint8_t> key, std::span<const std::uint8_t> nonce,
+CipherContext Start(CipherDirection direction, std::span<const std::uint8_t> key, std::span<const std::uint8_t> nonce,
                     std::span<const std::uint8_t> associatedData) {
     CipherContext context(EVP_CIPHER_CTX_new());
     int length = 0;
     if (!context ||
-        EVP_CipherInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, encrypt ? 1 : 0) != 1 ||
+        EVP_CipherInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr,
+                          direction == CipherDirection::Encrypt ? 1 : 0) != 1 ||
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(nonce.size()), nullptr) != 1 ||
         EVP_CipherInit_ex(context.get(), nullptr, nullptr, key.data(), nonce.data(), -1) != 1 ||
         (!associatedData.empty() &&
@@ -55,7 +58,7 @@ void AesGcmSeal(std::span<const std::uint8_t> key32, std::span<const std::uint8_
                 std::span<const std::uint8_t> associatedData, std::span<const std::uint8_t> plaintext,
                 std::span<std::uint8_t> ciphertext, std::span<std::uint8_t> tag16) {
     CheckSizes(key32, nonce12, associatedData, plaintext.size(), ciphertext.size(), tag16.size());
-    CipherContext context = Start(true, key32, nonce12, associatedData);
+    CipherContext context = Start(CipherDirection::Encrypt, key32, nonce12, associatedData);
     int length = 0;
     int finalLength = 0;
     if ((!plaintext.empty() &&
@@ -72,7 +75,7 @@ void AesGcmOpen(std::span<const std::uint8_t> key32, std::span<const std::uint8_
                 std::span<const std::uint8_t> associatedData, std::span<const std::uint8_t> ciphertext,
                 std::span<const std::uint8_t> tag16, std::span<std::uint8_t> plaintext) {
     CheckSizes(key32, nonce12, associatedData, ciphertext.size(), plaintext.size(), tag16.size());
-    CipherContext context = Start(false, key32, nonce12, associatedData);
+    CipherContext context = Start(CipherDirection::Decrypt, key32, nonce12, associatedData);
     int length = 0;
     int finalLength = 0;
     // OpenSSL takes the expected tag through a non-const pointer but only reads it.

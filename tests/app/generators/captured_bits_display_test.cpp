@@ -77,7 +77,7 @@ TEST_F(CapturedBitsDisplay, ClearsItsRowsAndShowsTheCountAndTheGroups) {
     for (const Case& c : cases) {
         Scribble(console);
         session.bits = Bits(c.bits);
-        Program::DrawBits(false, session);
+        Program::DrawBits(Program::BitsShown::Captured, session);
         EXPECT_EQ(console.Rows(3, 6), c.rows) << c.bits;
         EXPECT_EQ(console.Row(2), std::string(119, '#')) << "the row above is not touched";
         EXPECT_EQ(console.Row(7), std::string(119, '#')) << "the row below is not touched";
@@ -90,7 +90,7 @@ TEST_F(CapturedBitsDisplay, ShowFinalCompletesTheLastGroupInGreen) {
     session.bits = Bits(std::string(128, '0'));
     Program::mnemonicWords.assign(11, "abandon");
     Program::mnemonicWords.emplace_back("about");
-    Program::DrawBits(true, session);
+    Program::DrawBits(Program::BitsShown::WithFinalWord, session);
 
     const std::string abandon = "00000000000 (1=abandon)";
     EXPECT_EQ(console.Row(3), "Captured Bits: 128/128");
@@ -105,7 +105,7 @@ TEST_F(CapturedBitsDisplay, ShowFinalCompletesTheLastGroupInGreen) {
     EXPECT_EQ(console.GetForegroundColor(), ConsoleColor::Default);
 
     // Without showFinal, the last group stays as captured.
-    Program::DrawBits(false, session);
+    Program::DrawBits(Program::BitsShown::Captured, session);
     EXPECT_EQ(console.Row(6), GroupLine({abandon, abandon, abandon, "0000000"}));
 }
 
@@ -129,7 +129,7 @@ TEST_F(CapturedBitsDisplay, LastGroupStaysIncompleteWithoutAFinishedListWord) {
     };
     for (const Case& c : cases) {
         Program::mnemonicWords = TestData::SecureWordsOf(c.words);
-        Program::DrawBits(true, session);
+        Program::DrawBits(Program::BitsShown::WithFinalWord, session);
         EXPECT_EQ(console.Row(6).substr(81), incomplete) << c.what;
         EXPECT_EQ(console.ForegroundAt(91, 6), ConsoleColor::Default) << c.what;
     }
@@ -145,7 +145,7 @@ TEST_F(CapturedBitsDisplay, GroupsThatStartAtTheBuffersLastColumnOrBeyondAreLeft
         TestConsole narrow(c.width, 30);
         Platform::ScopedConsole scopedNarrow(narrow);
         session.bits = Bits(std::string(55, '0'));
-        Program::DrawBits(false, session);
+        Program::DrawBits(Program::BitsShown::Captured, session);
 
         std::vector<std::string> cells = {cell, cell, cell};
         if (c.fourthShown) {
@@ -161,7 +161,7 @@ TEST_F(CapturedBitsDisplay, GroupsThatStartAtTheBuffersLastColumnOrBeyondAreLeft
 TEST_F(CapturedBitsDisplay, DrawsFromTheRowItIsGiven) {
     // The random coin toss keeps its count line on row 2.
     Scribble(console);
-    Program::DrawCapturedBits(false, Bits("101"), 2, 5, 192);
+    Program::DrawCapturedBits(Program::BitsShown::Captured, Bits("101"), 2, 5, 192);
     EXPECT_EQ(console.Rows(1, 8), (std::vector<std::string>{std::string(119, '#'), "Captured Bits: 3/192", "101", "",
                                                              "", "", "", std::string(119, '#')}));
 }

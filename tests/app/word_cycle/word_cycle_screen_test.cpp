@@ -86,9 +86,9 @@ TEST_F(WordCycleScreen, WordCellsInTheirColours) {
     Program::wordCount = 12;
     Program::mnemonicWords = TestData::SecureWordsOf({"abandon", "zoo", "", "", "", "", "", "ability", "", "", "", "wrong"});
     Program::DrawEmptyGrid(8);
-    Program::DrawWord(8, 0, false);
-    Program::DrawWord(8, 7, false);
-    Program::DrawWord(8, 11, true);
+    Program::DrawWord(8, 0, Program::WordHighlight::None);
+    Program::DrawWord(8, 7, Program::WordHighlight::None);
+    Program::DrawWord(8, 11, Program::WordHighlight::Green);
     EXPECT_EQ(console.Row(8),
               " 1. abandon      2.              3.              4.              5.              6.");
     EXPECT_EQ(console.Row(9),

@@ -3,19 +3,23 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
+#include "platform/crypto/random.h"
 #include "platform/errors.h"
+#include "platform/files/pending_temporary_file.h"
 
 namespace Program {
 
 namespace {
 
 constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+// No open may wait (a FIFO without a reader) or make the file the program's terminal.
+constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 class FileDescriptor {
 public:
@@ -35,8 +39,28 @@ private:
     int fd_;
 };
 
+[[noreturn]] void RaiseIoError(const std::string& what, const std::string& path, const std::string& reason) {
+    throw IoError(what + " '" + path + "': " + reason);
+}
+
 [[noreturn]] void RaiseIoError(const std::string& what, const std::string& path, int error) {
-    throw IoError(what + " '" + path + "': " + std::system_category().message(error));
+    RaiseIoError(what, path, std::system_category().message(error));
+}
+
+// Only a regular file is written: anything else at the path is named and left as it is.
+void RefuseUnlessRegularFile(mode_t mode, const std::string& what, const std::string& path) {
+    if (S_ISREG(mode)) {
+        return;
+    }
+    if (S_ISDIR(mode)) {
+        RaiseIoError(what, path, EISDIR);
+    }
+    const char* kind = S_ISCHR(mode)    ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISFIFO(mode) ? "a named pipe (FIFO)"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "a special file";
+    RaiseIoError(what, path, std::string("Is ") + kind + ", not a regular file");
 }
 
 void WriteAll(const FileDescriptor& file, std::span<const std::uint8_t> bytes, const std::string& path) {
@@ -79,6 +103,15 @@ std::string FollowLinks(const std::string& path) {
     }
 }
 
+// What stands at the file a write lands on, when something does.
+std::optional<mode_t> ExistingMode(const std::string& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return status.st_mode;
+}
+
 // A file that nobody may write is refused to everyone: root passes every access check, so the
 // mode bits decide there; for everyone else the access check does. A replace needs the check of
 // its own, since a rename asks only the folder for permission.
@@ -106,6 +139,103 @@ void FlushFolder(const std::string& folder) {
     }
 }
 
+// A hidden name in the folder that nobody can guess: ".export-" and 12 random letters and digits.
+std::string RandomTemporaryName(const std::string& folder) {
+    constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = folder + "/.export-";
+    for (int i = 0; i < 12; ++i) {
+        name += kAlphabet[Platform::RandomInt32(0, sizeof kAlphabet - 1)];
+    }
+    return name;
+}
+
+// The new content of a replaced file until it takes the file's place. It is written without a
+// name where the file system allows (O_TMPFILE), so that a death at any point before it is complete
+// leaves nothing; it gets a name only to be renamed over the file. Where it must be named from
+// the start, the name is removed on every way out: here, or by the signal path.
+class ReplacementFile {
+public:
+    ReplacementFile(std::string folder, std::string path) : path_(std::move(path)), folder_(std::move(folder)) {
+        file_.emplace(::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kOwnerOnly));
+        if (file_->get() < 0) {
+            const int error = errno;
+            // The file system or the kernel cannot make unnamed files.
+            if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) {
+                RaiseIoError("Cannot create", path_, error);
+            }
+            file_.reset();
+            Name([&](const std::string& name) {
+                file_.emplace(::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
+                return file_->get() >= 0;
+            });
+        }
+        // Owner-only whatever the umask.
+        if (::fchmod(file_->get(), kOwnerOnly) != 0) {
+            RaiseIoError("Cannot restrict access to", path_, errno);
+        }
+    }
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    ~ReplacementFile() {
+        if (!name_.empty()) {
+            ::unlink(name_.c_str());
+        }
+    }
+
+    void Write(std::span<const std::uint8_t> bytes) { WriteAll(*file_, bytes, path_); }
+
+    // The complete file takes the place of target.
+    void Replace(const std::string& target) {
+        if (name_.empty()) {
+            const std::string link = "/proc/self/fd/" + std::to_string(file_->get());
+            Name([&](const std::string& name) {
+                if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                    return true;
+                }
+                // Without /proc, the descriptor itself, where the system permits.
+                return errno == ENOENT && ::linkat(file_->get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+            });
+        }
+        if (file_->Close() != 0) {
+            RaiseIoError("Cannot write", path_, errno);
+        }
+        if (::rename(name_.c_str(), target.c_str()) != 0) {
+            RaiseIoError("Cannot replace", path_, errno);
+        }
+        name_.clear();
+        pending_.reset();
+    }
+
+private:
+    // Gives the file a fresh random name in the folder: create(name) makes the entry, false with
+    // errno set when it could not. The name is announced to the signal path before it exists.
+    template <typename Create>
+    void Name(Create create) {
+        for (;;) {
+            std::string name = RandomTemporaryName(folder_);
+            if (name.size() > Platform::PendingTemporaryFile::kMaxLength) {
+                RaiseIoError("Cannot create", path_, ENAMETOOLONG);
+            }
+            pending_.emplace(name);
+            if (create(name)) {
+                name_ = std::move(name);
+                return;
+            }
+            const int error = errno;
+            pending_.reset();
+            if (error != EEXIST) {
+                RaiseIoError("Cannot create", path_, error);
+            }
+        }
+    }
+
+    const std::string path_;
+    const std::string folder_;
+    std::optional<FileDescriptor> file_;
+    std::optional<Platform::PendingTemporaryFile> pending_;
+    std::string name_;
+};
+
 }  // namespace
 
 bool ExportFileExists(const std::string& path) {
@@ -113,41 +243,39 @@ bool ExportFileExists(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
+bool ExportNameTaken(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
 void WriteExportFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     // The new content replaces the file a link points to, beside it, and the link stays a link.
     const std::string target = FollowLinks(path);
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode)) {
-        RefuseWithoutWritePermission(target, existing.st_mode, "Cannot replace", path);
+    if (const std::optional<mode_t> mode = ExistingMode(target)) {
+        RefuseUnlessRegularFile(*mode, "Cannot replace", path);
+        RefuseWithoutWritePermission(target, *mode, "Cannot replace", path);
     }
     const std::string folder = FolderOf(target);
-    std::string temporaryPath = folder + "/.export-XXXXXX";
-    std::vector<char> pattern(temporaryPath.begin(), temporaryPath.end());
-    pattern.push_back('\0');
-    // mkstemp creates the file with mode 0600 whatever the umask.
-    FileDescriptor file(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (file.get() < 0) {
-        RaiseIoError("Cannot create", path, errno);
-    }
-    temporaryPath.assign(pattern.data());
-    try {
-        WriteAll(file, bytes, path);
-        if (file.Close() != 0) {
-            RaiseIoError("Cannot write", path, errno);
-        }
-        if (::rename(temporaryPath.c_str(), target.c_str()) != 0) {
-            RaiseIoError("Cannot replace", path, errno);
-        }
-    } catch (...) {
-        ::unlink(temporaryPath.c_str());
-        throw;
-    }
+    ReplacementFile replacement(folder, path);
+    replacement.Write(bytes);
+    replacement.Replace(target);
     FlushFolder(folder);
 }
 
 void AppendToExportFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const bool created = !ExportFileExists(path);
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kOwnerOnly));
+    // A link is followed here, not by open, so that a failed append that created the file removes
+    // that file and not the link.
+    const std::string target = FollowLinks(path);
+    if (const std::optional<mode_t> mode = ExistingMode(target)) {
+        // Named before any open: opening a device may already act on it.
+        RefuseUnlessRegularFile(*mode, "Cannot open", path);
+    }
+    int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | kOpenFlags, kOwnerOnly);
+    const bool created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) {
+        fd = ::open(target.c_str(), O_WRONLY | O_APPEND | kOpenFlags);
+    }
+    FileDescriptor file(fd);
     if (file.get() < 0) {
         RaiseIoError("Cannot open", path, errno);
     }
@@ -155,8 +283,10 @@ void AppendToExportFile(const std::string& path, std::span<const std::uint8_t> b
     if (::fstat(file.get(), &before) != 0) {
         RaiseIoError("Cannot open", path, errno);
     }
+    // Whatever stood at the name when it was checked, only a regular file is written.
+    RefuseUnlessRegularFile(before.st_mode, "Cannot open", path);
     if (!created) {
-        RefuseWithoutWritePermission(path, before.st_mode, "Cannot open", path);
+        RefuseWithoutWritePermission(target, before.st_mode, "Cannot open", path);
     }
     // The file is about to hold a mnemonic: it becomes its owner's alone, like a new export.
     if (::fchmod(file.get(), kOwnerOnly) != 0) {
@@ -168,7 +298,7 @@ void AppendToExportFile(const std::string& path, std::span<const std::uint8_t> b
         // Nothing of a failed append stays: the file gets back its old length and mode on disk,
         // or goes again when this append created it.
         if (created) {
-            ::unlink(path.c_str());
+            ::unlink(target.c_str());
         } else {
             ::ftruncate(file.get(), before.st_size);
             ::fchmod(file.get(), before.st_mode & 07777);
@@ -178,7 +308,7 @@ void AppendToExportFile(const std::string& path, std::span<const std::uint8_t> b
     }
     // The bytes are on disk once fsync succeeded: a failing close could not lose them any more.
     if (created) {
-        FlushFolder(FolderOf(path));
+        FlushFolder(FolderOf(target));
     }
 }
 

@@ -77,7 +77,7 @@ enum class ExistingFileChoice { Overwrite, Append, Cancel };
 ExistingFileChoice ResolveExistingFile(std::string& path, bool encrypted) {
     Platform::Console& console = Platform::CurrentConsole();
     const std::string extension = encrypted ? ".enc" : ".txt";
-    while (ExportFileExists(path)) {
+    while (ExportNameTaken(path)) {
         console.WriteLine("\nFile Already Exists:");
         console.WriteLine("1. Overwrite");
         console.WriteLine("2. New Name");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -501,6 +502,31 @@ TEST_F(FailedExport, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(ReadFileBytes("wallet.enc"), old);
     EXPECT_EQ(FileMode("wallet.enc"), 0444u);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"wallet.enc"});
+}
+
+TEST_F(FailedExport, ALinkToANamedPipeIsAskedAboutThenRefusedAndKept) {
+    // A link that leads nowhere is an existing name too: the question comes before anything is written.
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    std::filesystem::create_symlink("pipe", "wallet.enc");
+    std::filesystem::create_symlink("nowhere", "dangling.enc");
+    Passwords(kPassword, kPassword);
+    NameAndNote("dangling", "my note");
+    Digit(2);
+    console.QueueLine("wallet");
+    Digit(1);
+    console.QueueText("Y");
+    AnyKey();
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(RowsFrom("File Already Exists:", 1).front(), "File Already Exists:") << Dump();
+    EXPECT_EQ(RowsFrom("Enter New Filename: wallet", 3),
+              (std::vector<std::string>{"Enter New Filename: wallet", "", "File Already Exists:"}));
+    const int row =
+        RowOf("Could Not Export File: Cannot replace 'wallet.enc': Is a named pipe (FIFO), not a regular file");
+    ASSERT_NE(row, -1) << Dump();
+    EXPECT_EQ(console.ForegroundAt(0, row), ConsoleColor::Red);
+    EXPECT_EQ(console.Row(row + 1), "Press Any Key To Go Back...");
+    EXPECT_TRUE(std::filesystem::is_fifo("pipe"));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"dangling.enc", "pipe", "wallet.enc"}));
 }
 
 }  // namespace

@@ -195,4 +195,17 @@ TEST_F(ExportFile, ExistenceMeansAFileNotAFolder) {
     EXPECT_FALSE(Program::ExportFileExists(folder / "nothing.enc"));
 }
 
+TEST_F(ExportFile, EveryLinkIsATakenNameForAnExport) {
+    WriteFileBytes(folder / "there.enc", "");
+    std::filesystem::create_directory(folder.Path() / "folder.enc");
+    std::filesystem::create_symlink("nowhere.enc", folder.Path() / "dangling.enc");
+    std::filesystem::create_symlink("folder.enc", folder.Path() / "to-folder.enc");
+    EXPECT_TRUE(Program::ExportNameTaken(folder / "there.enc"));
+    EXPECT_TRUE(Program::ExportNameTaken(folder / "dangling.enc"));
+    EXPECT_TRUE(Program::ExportNameTaken(folder / "to-folder.enc"));
+    EXPECT_FALSE(Program::ExportNameTaken(folder / "folder.enc"));
+    EXPECT_FALSE(Program::ExportNameTaken(folder / "nothing.enc"));
+    EXPECT_FALSE(Program::ExportFileExists(folder / "dangling.enc")) << "an import finds no file there";
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 #include "platform/console/terminal_signal_guard.h"
 
+#include "platform/console/ending_signals.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cfenv>
 #include <csignal>
 #include <cstdlib>
@@ -84,6 +87,39 @@ TEST_F(SignalGuardLifetimeDeathTest, PreviousActionsComeBackWhenItEnds) {
             std::abort();
         },
         testing::KilledBySignal(SIGABRT), testing::Not(testing::HasSubstr("terminal restored")));
+}
+
+// Also the signals sent from outside, which a thread could wait for when they are blocked.
+TEST_F(SignalGuardLifetimeDeathTest, EverySignalThatEndsTheProcessRestoresFirst) {
+    const sigset_t ending = Platform::SignalsThatEndTheProcess();
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+        if (sigismember(&ending, signal) != 1 || Platform::IsIgnoredByTheProgram(signal)) {
+            continue;
+        }
+        EXPECT_EXIT(
+            {
+                TerminalSignalGuard guard(ReportRestore);
+                ::kill(::getpid(), signal);
+                ::pause();
+            },
+            testing::KilledBySignal(signal), "terminal restored")
+            << "signal " << signal << " (" << sigabbrev_np(signal) << ")";
+    }
+}
+
+TEST(SignalGuard, BrokenPipesAndTooLargeFilesFailTheWriteInsteadOfEndingTheProcess) {
+    TerminalSignalGuard guard(ReportRestore);
+    for (int signal : {SIGPIPE, SIGXFSZ}) {
+        struct sigaction action{};
+        ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_IGN) << sigabbrev_np(signal);
+    }
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    EXPECT_EQ(::write(ends[1], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    ::close(ends[1]);
 }
 
 TEST(SignalGuard, IgnoresStopFromTheKeyboardWhileItLives) {

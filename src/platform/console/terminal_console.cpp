@@ -14,8 +14,10 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/console/ending_signals.h"
 #include "platform/crypto/secure_wipe.h"
 #include "platform/errors.h"
+#include "platform/files/pending_temporary_file.h"
 
 namespace Platform {
 
@@ -64,13 +66,9 @@ std::pair<int, int> TerminalSize() {
     return {80, 25};
 }
 
+// The signals that end the process and that the signal thread can wait for, and the resize.
 sigset_t HandledSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
-    sigaddset(&set, SIGQUIT);
+    sigset_t set = SignalsToWaitFor();
     sigaddset(&set, SIGWINCH);
     return set;
 }
@@ -86,6 +84,7 @@ void RestoreAtExit() {
 }
 
 [[noreturn]] void RestoreOnTerminate() {
+    RemovePendingTemporaryFile();
     TerminalConsole::RestoreTerminal();
     std::abort();
 }
@@ -205,8 +204,9 @@ void TerminalConsole::SignalLoop() {
             renderWake_.notify_all();
             continue;
         }
-        // A signal that ends the program: put the terminal back, then die of the signal as the
-        // shell expects.
+        // A signal that ends the program: leave no temporary file, put the terminal back, then die
+        // of the signal as the shell expects.
+        RemovePendingTemporaryFile();
         RestoreTerminal();
         struct sigaction action{};
         action.sa_handler = SIG_DFL;

@@ -19,8 +19,9 @@ namespace Platform {
 // The console on an xterm-compatible terminal: raw input, the alternate screen, and a render
 // thread that draws the window's changed cells at most 60 times a second. Whatever it set on the
 // terminal is put back when it is destroyed, when the process exits, when an error ends the
-// program, and before SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGILL or SIGFPE
-// ends it; SIGTSTP is ignored. One may exist at a time.
+// program, and before any signal whose default action ends the process ends it: a signal thread
+// waits for those it can, the TerminalSignalGuard meets the rest; SIGTSTP, SIGPIPE and SIGXFSZ
+// are ignored. One may exist at a time.
 class TerminalConsole : public BufferedConsole {
 public:
     // Raises IoError when standard input or output is not a terminal.

@@ -1,14 +1,13 @@
 #include "platform/console/terminal_signal_guard.h"
 
-#include <array>
 #include <atomic>
+
+#include "platform/console/ending_signals.h"
+#include "platform/files/pending_temporary_file.h"
 
 namespace Platform {
 
 namespace {
-
-// Ignored first, then the signals that end the process.
-constexpr std::array<int, 6> kSignals = {SIGTSTP, SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 
 // Well above the minimum signal stack (a few KiB, more with wide vector registers) for the
 // handler and the restore it calls.
@@ -18,6 +17,7 @@ std::atomic<TerminalSignalGuard::RestoreFunction> restoreTerminal{nullptr};
 static_assert(std::atomic<TerminalSignalGuard::RestoreFunction>::is_always_lock_free);
 
 void RestoreAndDie(int signal) {
+    RemovePendingTemporaryFile();
     if (const auto restore = restoreTerminal.load()) {
         restore();
     }
@@ -28,8 +28,7 @@ void RestoreAndDie(int signal) {
 
 }  // namespace
 
-TerminalSignalGuard::TerminalSignalGuard(RestoreFunction restore)
-    : alternateStack_(kAlternateStackSize), previousActions_(kSignals.size()) {
+TerminalSignalGuard::TerminalSignalGuard(RestoreFunction restore) : alternateStack_(kAlternateStackSize) {
     restoreTerminal = restore;
     stack_t stack{};
     stack.ss_sp = alternateStack_.data();
@@ -38,20 +37,26 @@ TerminalSignalGuard::TerminalSignalGuard(RestoreFunction restore)
 
     struct sigaction ignore{};
     ignore.sa_handler = SIG_IGN;
-    ::sigaction(kSignals[0], &ignore, &previousActions_[0]);
-
     struct sigaction die{};
     die.sa_handler = RestoreAndDie;
     die.sa_flags = SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&die.sa_mask);
-    for (std::size_t i = 1; i < kSignals.size(); ++i) {
-        ::sigaction(kSignals[i], &die, &previousActions_[i]);
+
+    const sigset_t ending = SignalsThatEndTheProcess();
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+        const bool ignored = IsIgnoredByTheProgram(signal);
+        if (ignored || sigismember(&ending, signal) == 1) {
+            struct sigaction previous{};
+            if (::sigaction(signal, ignored ? &ignore : &die, &previous) == 0) {
+                previousActions_.emplace_back(signal, previous);
+            }
+        }
     }
 }
 
 TerminalSignalGuard::~TerminalSignalGuard() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        ::sigaction(kSignals[i], &previousActions_[i], nullptr);
+    for (const auto& [signal, previous] : previousActions_) {
+        ::sigaction(signal, &previous, nullptr);
     }
     ::sigaltstack(&previousStack_, nullptr);
     restoreTerminal = nullptr;

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# A SIGTERM, and then a SIGHUP, while a plaintext export replaces a file and is being flushed to
+# disk: the program ends by that signal, the file it was replacing is unchanged, and no other
+# file in the folder holds the words. The flush is held by strace, which delays every fsync and
+# fdatasync of the running program; without permission to trace, the test is skipped.
+source "$(dirname "$0")/lib.sh"
+
+command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 77; }
+probe_ok=$(timeout 5 bash -c 'sleep 3 & p=$!; strace -qq -o /dev/null -e trace=none -p $p 2>&1 >/dev/null & s=$!; sleep 0.3; kill $p; wait $s && echo yes')
+[ "$probe_ok" = "yes" ] || { echo "SKIP: this process may not trace others (ptrace is not permitted)"; exit 77; }
+
+old='Date: 01/02/2023 04:05:06\r\nNote: the old export\r\n'
+
+# The words of the export in any regular file of the folder other than the target.
+files_with_words() {
+    /usr/bin/python3 - "$WORKDIR" "$1" <<'PY'
+import os, sys
+folder, words = sys.argv[1], sys.argv[2].split()
+for root, _, names in os.walk(folder):
+    for name in names:
+        path = os.path.join(root, name)
+        if path == os.path.join(folder, "wallet.txt") or not os.path.isfile(path) or os.path.islink(path):
+            continue
+        text = open(path, "rb").read().decode("utf-8", "replace")
+        if all(word in text for word in words):
+            print(path)
+PY
+}
+
+# Whether every thread of the process is traced.
+all_threads_traced() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        grep -Eq '^TracerPid:[[:space:]]+[1-9]' "$task/status" || return 1
+    done
+}
+
+start_shell
+for signal in TERM HUP; do
+    printf "$old" >"$WORKDIR/wallet.txt"
+    start_program
+    # Settings: allow plaintext exports.
+    wait_for '^Select An Option: ?$'
+    send 4
+    wait_for '^\[Enter\] Select   \[ESC\] Exit Settings$'
+    send Down
+    wait_for '^> Allow Unencrypted Exports  \[OFF\]$'
+    send Enter
+    wait_for 'WARNING - Unencrypted Exports'
+    for _ in 1 2 3; do
+        send Right
+        sleep 0.1
+    done
+    wait_for '\[ DECLINE \]'
+    send Left
+    wait_for '\[ ACCEPT \]'
+    send Enter
+    wait_for '^> Allow Unencrypted Exports  \[ON\]$'
+    send Escape
+
+    bits=$(random_bits)
+    open_manual_coin_toss H
+    send -l "$(printf '%s' "$bits" | tr '01' 'HT')"
+    wait_for '^Select Option: ?$'
+    words=$(bip39_sentence "$bits")
+
+    # 1. Export To File, 2. Unencrypted, OK, the name of the existing file, Overwrite.
+    send 1
+    wait_for '^Select Option \[1 Recommended\]: ?$'
+    send 2
+    wait_for '^Type OK To Continue: ?$'
+    send -l OK
+    send Enter
+    wait_for '^Enter Filename \(Without Extension\): ?$'
+    send -l wallet
+    send Enter
+    wait_for '^Enter A Note For This Mnemonic Seed \(Optional\): ?$'
+    send -l 'kept nowhere else'
+    send Enter
+    wait_for '^File Already Exists:$'
+    send 1
+    wait_for '^Are You Sure\? \(Y/N\): ?$'
+
+    pid=$(program_pid)
+    # Only these calls stop the program, so a stopped thread is one held in its flush.
+    strace -f --seccomp-bpf -qq -o /dev/null -e trace=fsync,fdatasync -e inject=fsync,fdatasync:delay_enter=30000000 -p "$pid" 2>/dev/null &
+    tracer=$!
+    within_10_s all_threads_traced "$pid" || fail "strace did not attach to the program"
+    send Y
+    # The export is written and held in its flush: its bytes exist, unnamed or not.
+    held() { grep -q '^State:.*(tracing stop)' /proc/"$pid"/task/*/status 2>/dev/null; }
+    within_10_s held || fail "the export never reached its flush"
+    kill -s "$signal" "$pid"
+    # The program put the terminal back and its other threads are gone: it is ending. strace
+    # would hold the last thread in its exit until the delay is over, so it is sent away.
+    ending() { [ "$(alternate_on)" = 0 ] && [ "$(ls /proc/"$pid"/task 2>/dev/null | wc -l)" -le 1 ]; }
+    within_10_s ending || fail "SIG$signal did not end the program"
+    kill "$tracer" 2>/dev/null || true
+    wait "$tracer" || true
+    expect_exit_code $((128 + $(kill -l "$signal")))
+    expect_terminal_restored
+
+    [ "$(cat "$WORKDIR/wallet.txt")" = "$(printf "$old")" ] || fail "SIG$signal: the replaced file changed"
+    left=$(files_with_words "$words")
+    [ -z "$left" ] || fail "SIG$signal left the words in: $left"
+done
+
+echo PASS

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "support/child_process.h"
 #include "support/scratch_folder.h"
 
 // Every kind of thing that can stand at an export's name, for a replace and for an append, through
@@ -198,42 +199,23 @@ void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
 
 // The write's error message ("" on success), from a child process that a hang cannot outlast.
 std::string WriteInChild(const Target& target, const std::string& path, bool append) {
-    constexpr unsigned kSecondsAllowed = 10;
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        ::alarm(kSecondsAllowed);
+    const ChildResult child = RunInChild([&] {
         if (target.inChild) {
             target.inChild();
         }
-        std::string message;
         try {
             const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(kNew.data()), kNew.size());
             append ? Program::AppendToExportFile(path, bytes) : Program::WriteExportFile(path, bytes);
         } catch (const std::exception& error) {
-            message = error.what();
+            return std::string(error.what());
         }
-        [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], message.data(), message.size());
-        ::_exit(0);
+        return std::string();
+    });
+    if (!WIFEXITED(child.status)) {
+        ADD_FAILURE() << "the write did not return: the child ended by signal " << WTERMSIG(child.status)
+                      << (WTERMSIG(child.status) == SIGALRM ? " (it hung)" : "");
     }
-    ::close(pipeEnds[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t count; (count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        message.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) {
-        ADD_FAILURE() << "the write did not return: the child ended by signal " << WTERMSIG(status)
-                      << (WTERMSIG(status) == SIGALRM ? " (it hung)" : "");
-    }
-    return message;
+    return child.output;
 }
 
 class ExportFileTarget : public testing::TestWithParam<std::tuple<Target, bool>> {

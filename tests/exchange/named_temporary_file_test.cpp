@@ -7,8 +7,6 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -17,6 +15,7 @@
 
 #include "exchange/export_file.h"
 #include "platform/console/terminal_signal_guard.h"
+#include "support/child_process.h"
 #include "support/scratch_folder.h"
 
 // Where the file system cannot make unnamed files, a replace writes a named temporary file: it
@@ -83,42 +82,28 @@ TEST(NamedTemporaryFile, IsGoneOnEveryWayOut) {
         ScratchFolder folder;
         const std::string target = folder / "wallet.txt";
         WriteFileBytes(target, old);
-        int ends[2];
-        ASSERT_EQ(::pipe(ends), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::alarm(10);
+        const ChildResult child = RunInChild([&] {
             const rlimit noCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
             // The program's signal path, which removes the temporary file in flight.
             Platform::TerminalSignalGuard guard(NoRestore);
-            std::string message = "the filter cannot be installed";
-            if (FilterSystemCalls(c.flush)) {
-                message.clear();
-                try {
-                    Program::WriteExportFile(
-                        target, std::span(reinterpret_cast<const std::uint8_t*>(replacement.data()), replacement.size()));
-                } catch (const std::exception& error) {
-                    message = error.what();
-                }
+            if (!FilterSystemCalls(c.flush)) {
+                return std::string("the filter cannot be installed");
             }
-            [[maybe_unused]] const ssize_t written = ::write(ends[1], message.data(), message.size());
-            ::_exit(0);
-        }
-        ::close(ends[1]);
-        std::string message;
-        char buffer[256];
-        for (ssize_t count; (count = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
-            message.append(buffer, static_cast<std::size_t>(count));
-        }
-        ::close(ends[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+            try {
+                Program::WriteExportFile(
+                    target, std::span(reinterpret_cast<const std::uint8_t*>(replacement.data()), replacement.size()));
+            } catch (const std::exception& error) {
+                return std::string(error.what());
+            }
+            return std::string();
+        });
+        const int status = child.status;
         if (c.signal != 0) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
         } else {
             EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
-            EXPECT_EQ(message, c.error.empty() ? "" : "Cannot write '" + target + "': " + c.error);
+            EXPECT_EQ(child.output, c.error.empty() ? "" : "Cannot write '" + target + "': " + c.error);
         }
         EXPECT_EQ(ReadFileBytes(target), c.content);
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{"wallet.txt"}) << "no temporary file is left";

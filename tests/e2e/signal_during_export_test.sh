@@ -6,8 +6,21 @@
 source "$(dirname "$0")/lib.sh"
 
 command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 77; }
-probe_ok=$(timeout 5 bash -c 'sleep 3 & p=$!; strace -qq -o /dev/null -e trace=none -p $p 2>&1 >/dev/null & s=$!; sleep 0.3; kill $p; wait $s && echo yes')
-[ "$probe_ok" = "yes" ] || { echo "SKIP: this process may not trace others (ptrace is not permitted)"; exit 77; }
+traced() { grep -Eq '^TracerPid:[[:space:]]+[1-9]' /proc/"$1"/status 2>/dev/null; }
+# Whether strace may attach to a process of ours: it tries on a sleep.
+ptrace_permitted() {
+    local tracee tracer answer=1
+    sleep 30 &
+    tracee=$!
+    strace -qq -o /dev/null -e trace=none -p "$tracee" 2>/dev/null &
+    tracer=$!
+    attached_or_refused() { traced "$tracee" || ! kill -0 "$tracer" 2>/dev/null; }
+    within_10_s attached_or_refused && traced "$tracee" && answer=0
+    kill "$tracee" "$tracer" 2>/dev/null || true
+    wait "$tracee" "$tracer" 2>/dev/null || true
+    return $answer
+}
+ptrace_permitted || { echo "SKIP: this process may not trace others (ptrace is not permitted)"; exit 77; }
 
 old='Date: 01/02/2023 04:05:06\r\nNote: the old export\r\n'
 
@@ -31,7 +44,7 @@ PY
 all_threads_traced() {
     local task
     for task in /proc/"$1"/task/*; do
-        grep -Eq '^TracerPid:[[:space:]]+[1-9]' "$task/status" || return 1
+        traced "${task#/proc/}" || return 1
     done
 }
 

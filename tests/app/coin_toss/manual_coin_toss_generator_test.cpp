@@ -477,6 +477,26 @@ TEST_F(ManualCoinToss, AWindowNarrowedDuringTheCaptureShowsTheResultAtItsWidth) 
     EXPECT_EQ(resizing.Row(20), "Mnemonic Seed Options");
 }
 
+TEST_F(ManualCoinToss, WordsHiddenByAWindowNarrowedAtTheOptionsMenuStayInTheBuffer) {
+    // Key 130 is the first key of the options menu: the window is 80 columns wide from there on,
+    // which hides words 6 and 12 (columns 80 to 91) while a wrong choice is answered; they stay in
+    // the buffer's hidden columns, where the view reaches them, and widening shows them again.
+    ResizingConsole resizing({{130, 80}, {132, 120}});
+    Platform::ScopedConsole scopedResizing(resizing);
+    resizing.QueueText("H1" + std::string(128, 'H') + "9 3");
+    Program::StartManualCoinTossGenerator();
+    EXPECT_EQ(resizing.PendingInput(), 0u);
+    EXPECT_EQ(resizing.Row(10), "Mnemonic Seed");
+    EXPECT_EQ(resizing.Row(12), " 1. abandon      2. abandon      3. abandon      4. abandon      5. abandon      "
+                                "6. abandon");
+    EXPECT_EQ(resizing.Row(13), " 7. abandon      8. abandon      9. abandon     10. abandon     11. abandon     "
+                                "12. about");
+    for (int column = 80; column < 92; ++column) {
+        EXPECT_EQ(resizing.ForegroundAt(column, 13), ConsoleColor::Green) << column;
+    }
+    EXPECT_EQ(resizing.Rows(14, 16), (std::vector<std::string>{"", "", "Mnemonic Seed Options"}));
+}
+
 TEST_F(ManualCoinToss, ResizesBetweenTossesAndDuringThePauseKeepEveryToss) {
     const std::vector<std::uint8_t> entropy(16, 0x7f);
     const std::vector<std::string> words =

@@ -127,8 +127,9 @@ expect_terminal_restored() {
 }
 
 # From the main menu: 1. Generate, 1. Coin Toss, 1. Manual, the side that stands for 0 (H or T),
-# 1. 12 words; then waits for the empty capture.
+# the length (1. 12 words unless a second argument says 2 or 3); then waits for the empty capture.
 open_manual_coin_toss() {
+    local length=${2:-1}
     wait_for '^Select An Option: ?$'
     send 1
     wait_for '^  Choose Generation Method$'
@@ -138,8 +139,8 @@ open_manual_coin_toss() {
     wait_for '^Select \[H/T\] \(ESC To Go Back\): ?$'
     send "$1"
     wait_for '^Choose Mnemonic Seed Length:$'
-    send 1
-    wait_for '^Captured Bits: 0/128$'
+    send "$length"
+    wait_for "^Captured Bits: 0/$((64 + 64 * length))\$"
 }
 
 # 128 random bits, as 0s and 1s.

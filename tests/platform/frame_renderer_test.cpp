@@ -70,6 +70,30 @@ TEST(FrameRenderer, ACursorRightOfTheBufferShowsAtTheLastColumn) {
     EXPECT_EQ(renderer.Render(frame), "\x1b[2;5H");
 }
 
+TEST(FrameRenderer, DrawsTheViewAndHidesACursorOutsideIt) {
+    ScreenBuffer buffer(5, 2, 20);
+    buffer.Write(U"a\nb\nc");
+    FrameRenderer renderer;
+    renderer.Render(Frame::FromBuffer(buffer, true));
+    buffer.MoveView(-1, 0);
+    const Frame up = Frame::FromBuffer(buffer, true);
+    EXPECT_FALSE(up.cursor.has_value()) << "the cursor's row is below the view";
+    EXPECT_EQ(renderer.Render(up), "\x1b[1Ha\x1b[2Hb\x1b[?25l");
+    buffer.ViewToWindow();
+    EXPECT_EQ(renderer.Render(Frame::FromBuffer(buffer, true)), "\x1b[1Hb\x1b[2Hc\x1b[?25h");
+
+    // Columns a narrowed window hides, and the cursor moved with them.
+    ScreenBuffer narrowed(8, 2, 20);
+    narrowed.Write(U"abcdefgh");
+    narrowed.SetCursor(4, 0);
+    narrowed.Resize(5, 2);
+    narrowed.MoveView(0, 3);
+    const Frame right = Frame::FromBuffer(narrowed, true);
+    ASSERT_TRUE(right.cursor.has_value());
+    EXPECT_EQ(right.cursor->column, 1);
+    EXPECT_EQ(FrameRenderer().Render(right), "\x1b[0m\x1b[H\x1b[2Jdefgh\x1b[1;2H\x1b[?25h");
+}
+
 TEST(FrameRenderer, ResizeRedrawsEverything) {
     ScreenBuffer buffer(5, 2, 20);
     buffer.Write(U"ab");

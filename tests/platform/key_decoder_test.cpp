@@ -205,6 +205,54 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"IncompleteSequenceIsOneKeyWhenQuiet", {"\x1bO5"}, true, {kUnknown}}),
     CaseName);
 
+// The input that moves the console's view: Shift with the keys that have a sequence, and mouse
+// reports, which are never keys. Whole and one byte per read.
+TEST(KeyDecoder, ReportsShiftAndTheMouse) {
+    using Platform::MouseReport;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<KeyInfo> expected;
+    };
+    const auto shifted = [](int key) { return KeyInfo{key, 0, true, MouseReport::None}; };
+    const auto mouse = [](MouseReport report, bool shift = false) { return KeyInfo{0, 0, shift, report}; };
+    const std::vector<Case> cases = {
+        {"XtermShiftPageUpAndDown", "\x1b[5;2~\x1b[6;2~", {shifted(Key::PageUp), shifted(Key::PageDown)}},
+        {"XtermShiftWithOtherModifiers", "\x1b[5;6~\x1b[1;2D\x1b[1;4C", {shifted(Key::PageUp), shifted(Key::LeftArrow),
+                                                                        shifted(Key::RightArrow)}},
+        {"RxvtShiftForms", "\x1b[5$\x1b[6$\x1b[d\x1b[c", {shifted(Key::PageUp), shifted(Key::PageDown),
+                                                         shifted(Key::LeftArrow), shifted(Key::RightArrow)}},
+        {"WithoutShift", "\x1b[5~\x1b[5;5~\x1b[D\x1bOd\x1b[1;3C", {{Key::PageUp, 0}, {Key::PageUp, 0}, {Key::LeftArrow, 0},
+                                                                  {Key::LeftArrow, 0}, {Key::RightArrow, 0}}},
+        {"SgrWheel", "\x1b[<64;10;5M\x1b[<65;1;1M\x1b[<66;3;3M\x1b[<67;3;3M",
+         {mouse(MouseReport::WheelUp), mouse(MouseReport::WheelDown), mouse(MouseReport::WheelLeft),
+          mouse(MouseReport::WheelRight)}},
+        {"SgrWheelWithShiftAndCtrl", "\x1b[<68;10;5M\x1b[<81;10;5M", {mouse(MouseReport::WheelUp, true),
+                                                                   mouse(MouseReport::WheelDown)}},
+        {"SgrClicksAndReleases", "\x1b[<0;12;3M\x1b[<0;12;3m\x1b[<2;200;100M\x1b[<35;1;1M\x1b[<128;1;1M",
+         {mouse(MouseReport::Other), mouse(MouseReport::Other), mouse(MouseReport::Other), mouse(MouseReport::Other),
+          mouse(MouseReport::Other)}},
+        {"SgrMalformedIsStillAReport", "\x1b[<;;M\x1b[<99999999999M", {mouse(MouseReport::Other), mouse(MouseReport::Other)}},
+        // The older form: three raw bytes, which may be digits or anything else, follow CSI M.
+        {"X10Reports", "\x1b[M`!1\x1b[M a1\x1b[M\xff\xff\xff" "7",
+         {mouse(MouseReport::WheelUp), mouse(MouseReport::Other), mouse(MouseReport::Other), {55, U'7'}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> bytes;
+        for (char byte : c.bytes) bytes.emplace_back(1, byte);
+        for (const auto& reads : {std::vector<std::string>{c.bytes}, bytes}) {
+            const std::vector<KeyInfo> keys = Decode(reads, false);
+            ASSERT_EQ(keys.size(), c.expected.size()) << c.name;
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                EXPECT_EQ(keys[i].key, c.expected[i].key) << c.name << ", key " << i;
+                EXPECT_EQ(keys[i].keyChar, c.expected[i].keyChar) << c.name << ", key " << i;
+                EXPECT_EQ(keys[i].shift, c.expected[i].shift) << c.name << ", key " << i;
+                EXPECT_EQ(keys[i].mouse, c.expected[i].mouse) << c.name << ", key " << i;
+            }
+        }
+    }
+}
+
 TEST(KeyDecoder, OverlongSequenceSplitAcrossReadsIsOneKeyUpToItsFinalByte) {
     KeyDecoder decoder;
     Feed(decoder, "\x1b[" + std::string(40, '1'));

@@ -261,3 +261,57 @@ TEST(ScreenBuffer, ScrollingManyTimesKeepsTheRowsInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenBuffer, TheViewMovesOverTheBufferAndStaysOnItsTextUntilBroughtBack) {
+    ScreenBuffer buffer(4, 2, 6);
+    buffer.Write(U"r0\nr1\nr2\nr3\nr4");
+    ASSERT_EQ(buffer.WindowTop(), 3);
+    EXPECT_EQ(buffer.ViewTop(), 3) << "the view is the window";
+    buffer.MoveView(-2, 0);
+    EXPECT_EQ(buffer.ViewTop(), 1);
+    buffer.MoveView(-5, 0);
+    EXPECT_EQ(buffer.ViewTop(), 0) << "not above the first row";
+    EXPECT_EQ(buffer.WindowTop(), 3) << "the window stays";
+    // Writing moves the window, not the view; scrolling the buffer moves the view's text with it.
+    buffer.SetCursor(0, 5);
+    buffer.Write(U"r5");
+    EXPECT_EQ(buffer.ViewTop(), 0);
+    buffer.MoveView(1, 0);
+    buffer.Write(U"\nr6");
+    EXPECT_EQ(RowText(buffer, 0), "r1  ");
+    EXPECT_EQ(buffer.ViewTop(), 0);
+    EXPECT_EQ(buffer.WindowTop(), 4);
+    // Not below the window; reaching it is being back.
+    buffer.MoveView(10, 0);
+    EXPECT_EQ(buffer.ViewTop(), 4);
+    EXPECT_FALSE(buffer.ViewToWindow());
+    buffer.MoveView(-1, 0);
+    EXPECT_TRUE(buffer.ViewToWindow());
+    EXPECT_EQ(buffer.ViewTop(), buffer.WindowTop());
+}
+
+TEST(ScreenBuffer, TheViewReachesColumnsANarrowedWindowHides) {
+    ScreenBuffer buffer(8, 2, 4);
+    buffer.Write(U"abcdefgh");
+    buffer.Resize(5, 2);
+    EXPECT_EQ(buffer.ViewLeft(), 0);
+    buffer.MoveView(0, 2);
+    EXPECT_EQ(buffer.ViewLeft(), 2);
+    buffer.MoveView(0, 10);
+    EXPECT_EQ(buffer.ViewLeft(), 3) << "up to the last column a row keeps";
+    EXPECT_EQ(buffer.At(buffer.ViewLeft() + 4, 0).ch, U'h');
+    buffer.MoveView(0, -10);
+    EXPECT_EQ(buffer.ViewLeft(), 0);
+    // A resize or a clear brings the view back.
+    buffer.MoveView(-1, 1);
+    buffer.Resize(6, 2);
+    EXPECT_EQ(buffer.ViewLeft(), 0);
+    EXPECT_EQ(buffer.ViewTop(), buffer.WindowTop());
+    buffer.MoveView(0, 1);
+    buffer.Clear();
+    EXPECT_EQ(buffer.ViewLeft(), 0);
+}
+
+}  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/errors.h"
 
 namespace {
@@ -58,6 +61,96 @@ TEST(BufferedConsole, KeyAvailableConsumesNothing) {
     EXPECT_EQ(console.ReadKey().key, 72);
     EXPECT_FALSE(console.KeyAvailable());
     EXPECT_THROW(console.ReadKey(), TestConsole::ScriptExhausted);
+}
+
+// Forty numbered rows in a 10x4 window: the window shows rows 37 to 40.
+TestConsole& WithNumberedRows(TestConsole& console) {
+    for (int row = 1; row <= 40; ++row) {
+        if (row > 1) console.Write("\n");
+        console.Write(std::to_string(row));
+    }
+    return console;
+}
+
+std::string Repeated(const std::string& input, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += input;
+    return all;
+}
+
+std::vector<std::string> NumberedRows(int first) {
+    std::vector<std::string> rows;
+    for (int row = first; row < first + 4; ++row) rows.push_back(std::to_string(row));
+    return rows;
+}
+
+TEST(BufferedConsole, ViewKeysAndMouseReportsMoveTheViewAndAreNeverKeys) {
+    struct Case {
+        const char* name;
+        std::string input;
+        int firstShown;
+    };
+    const std::vector<Case> cases = {
+        {"Shift+Page Up", "\x1b[5;2~", 33},
+        {"twice, then Shift+Page Down", "\x1b[5;2~\x1b[5;2~\x1b[6;2~", 33},
+        {"wheel up", "\x1b[<64;5;2M", 34},
+        {"wheel up three times and down once", "\x1b[<64;5;2M\x1b[<64;5;2M\x1b[<64;5;2M\x1b[<65;5;2M", 31},
+        {"past the first row", Repeated("\x1b[5;2~", 10), 1},
+        {"clicks", "\x1b[<0;5;2M\x1b[<0;5;2m", 37},
+    };
+    for (const Case& c : cases) {
+        TestConsole console(10, 4, 100);
+        WithNumberedRows(console);
+        console.QueueInput(c.input);
+        EXPECT_FALSE(console.KeyAvailable()) << c.name;
+        EXPECT_EQ(console.Shown(), NumberedRows(c.firstShown)) << c.name;
+        EXPECT_EQ(console.WindowTop(), 36) << c.name << ": the window stays";
+        // The next other key brings the view back and is delivered.
+        console.QueueInput("q");
+        EXPECT_EQ(console.ReadKey().keyChar, U'q') << c.name;
+        EXPECT_EQ(console.Shown(), NumberedRows(37)) << c.name;
+    }
+}
+
+TEST(BufferedConsole, ViewInputIsReadPastByEveryKindOfRead) {
+    TestConsole console(10, 4, 100);
+    WithNumberedRows(console);
+    console.QueueInput("\x1b[5;2~\x1b[<64;1;1Mx");
+    EXPECT_EQ(console.ReadKey().keyChar, U'x');
+    console.QueueInput("\x1b[<65;1;1M\x1b[5;2~a\x1b[<64;1;1M\x1b[<0;1;1Mb\r");
+    EXPECT_EQ(console.ReadLine(), "ab");
+    EXPECT_EQ(console.Row(39), "40ab");
+    console.QueueInput("\x1b[<64;1;1M");
+    console.QueueKey(Key::PageUp);
+    EXPECT_TRUE(console.KeyAvailable());
+    EXPECT_EQ(console.Shown(), (std::vector<std::string>{"38", "39", "40ab", ""}))
+        << "Page Up without Shift is a key, and brought the view back";
+    EXPECT_EQ(console.ReadKey().key, Key::PageUp);
+    // Shift with a key that does not move the view is that key.
+    console.QueueInput("\x1b[3;2~");
+    EXPECT_EQ(console.ReadKey().key, Key::Delete);
+}
+
+TEST(BufferedConsole, ColumnsHiddenByANarrowedWindowAreReachable) {
+    TestConsole console(20, 3, 100);
+    console.Write("0123456789abcdefghij");
+    console.Resize(10, 3);
+    struct Case {
+        std::string input;
+        const char* shown;
+    };
+    // Shift+Right by eight columns; Shift+wheel and the sideways wheel by three, as far as the
+    // hidden columns go; rxvt's Shift+Right and Shift+Left.
+    for (const Case& c : {Case{"\x1b[1;2C", "89abcdefgh"},
+                          Case{"\x1b[<68;1;1M" + Repeated("\x1b[<69;1;1M", 3) + "\x1b[<67;1;1M\x1b[<66;1;1M", "789abcdefg"},
+                          Case{"\x1b[c\x1b[c\x1b[d", "23456789ab"}}) {
+        console.QueueInput(c.input);
+        EXPECT_FALSE(console.KeyAvailable()) << c.shown;
+        EXPECT_EQ(console.Shown()[0], c.shown);
+        console.QueueInput("q");
+        console.ReadKey();
+        EXPECT_EQ(console.Shown()[0], "0123456789") << c.shown;
+    }
 }
 
 TEST(BufferedConsole, BeepRangeIsCheckedAndRingsTheBell) {

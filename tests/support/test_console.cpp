@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/console/frame_renderer.h"
 #include "platform/console/key_decoder.h"
 #include "platform/text/unicode.h"
 
@@ -17,6 +18,16 @@ void TestConsole::QueueText(std::string_view text) {
     for (char32_t ch : Platform::DecodeUtf8(text)) {
         const Platform::KeyInfo key = Platform::KeyForCharacter(ch);
         QueueKey(key.key, key.keyChar);
+    }
+}
+
+void TestConsole::QueueInput(std::string_view bytes) {
+    Platform::KeyDecoder decoder;
+    decoder.Feed({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    decoder.Flush();
+    std::lock_guard lock(scriptMutex_);
+    while (const auto key = decoder.Next()) {
+        script_.emplace_back(*key);
     }
 }
 
@@ -51,7 +62,7 @@ std::size_t TestConsole::PendingInput() {
     return script_.size();
 }
 
-bool TestConsole::KeyAvailable() {
+bool TestConsole::InputWaiting() {
     std::lock_guard lock(scriptMutex_);
     ApplyQueuedResizes();
     return !script_.empty() && std::holds_alternative<Platform::KeyInfo>(script_.front());
@@ -105,6 +116,20 @@ std::string TestConsole::Row(int row) {
         text.erase(text.find_last_not_of(U' ') + 1);
         return std::string(Platform::EncodeUtf8(text));
     });
+}
+
+std::vector<std::string> TestConsole::Shown() {
+    const Platform::Frame frame = WithBuffer([&](Platform::ScreenBuffer& b) { return Platform::Frame::FromBuffer(b, true); });
+    std::vector<std::string> rows;
+    for (int row = 0; row < frame.height; ++row) {
+        std::u32string text;
+        for (int column = 0; column < frame.width; ++column) {
+            text.push_back(frame.cells[static_cast<std::size_t>(row * frame.width + column)].ch);
+        }
+        text.erase(text.find_last_not_of(U' ') + 1);
+        rows.emplace_back(Platform::EncodeUtf8(text));
+    }
+    return rows;
 }
 
 std::vector<std::string> TestConsole::Rows(int first, int last) {

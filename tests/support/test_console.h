@@ -38,9 +38,12 @@ public:
     // Number of script entries not yet consumed.
     std::size_t PendingInput();
 
-    bool KeyAvailable() override;
+    // The key presses and mouse reports a terminal's bytes decode to, the view's among them.
+    void QueueInput(std::string_view bytes);
     std::optional<Platform::SecureString> ReadLine() override;
 
+    // The rows the terminal shows (the view), as Row gives them.
+    std::vector<std::string> Shown();
     // Text of a buffer row (UTF-8), trailing spaces removed.
     std::string Row(int row);
     // Rows first..last (inclusive), as Row gives them.
@@ -57,6 +60,7 @@ public:
 
 protected:
     std::optional<Platform::KeyInfo> NextKey() override;
+    bool InputWaiting() override;
 
 private:
     struct EndOfInput {};

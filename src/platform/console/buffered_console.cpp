@@ -80,8 +80,71 @@ void BufferedConsole::ResetColor() {
     WithBuffer([](ScreenBuffer& b) { b.ResetColors(); });
 }
 
+namespace {
+
+// The wheel moves the view by three rows (or, with Shift, three columns), Shift+Left/Right by a
+// tab stop's width, Shift+Page Up/Down by the window's height.
+constexpr int kWheelStep = 3;
+constexpr int kColumnStep = 8;
+
+}  // namespace
+
+bool BufferedConsole::TakenByView(const KeyInfo& key) {
+    int rows = 0;
+    int columns = 0;
+    switch (key.mouse) {
+        case MouseReport::WheelUp: (key.shift ? columns : rows) = -kWheelStep; break;
+        case MouseReport::WheelDown: (key.shift ? columns : rows) = kWheelStep; break;
+        case MouseReport::WheelLeft: columns = -kWheelStep; break;
+        case MouseReport::WheelRight: columns = kWheelStep; break;
+        case MouseReport::Other: return true;  // a click is never a key
+        case MouseReport::None:
+            if (!key.shift) return false;
+            if (key.key == Key::PageUp || key.key == Key::PageDown) {
+                rows = WindowHeight() * (key.key == Key::PageUp ? -1 : 1);
+            } else if (key.key == Key::LeftArrow || key.key == Key::RightArrow) {
+                columns = key.key == Key::LeftArrow ? -kColumnStep : kColumnStep;
+            } else {
+                return false;
+            }
+            break;
+    }
+    WithBuffer([&](ScreenBuffer& b) { b.MoveView(rows, columns); });
+    OnChanged();
+    return true;
+}
+
+void BufferedConsole::ReadAhead(bool wait) {
+    while (!ahead_ && (wait || InputWaiting())) {
+        const std::optional<KeyInfo> key = NextKey();
+        if (key && TakenByView(*key)) {
+            continue;
+        }
+        if (key && WithBuffer([](ScreenBuffer& b) { return b.ViewToWindow(); })) {
+            OnChanged();
+        }
+        ahead_ = key;
+    }
+}
+
+std::optional<KeyInfo> BufferedConsole::NextScreenKey() {
+    ReadAhead(true);
+    const std::optional<KeyInfo> key = *ahead_;
+    // A typed password's character does not stay behind in the read-ahead.
+    if (*ahead_) {
+        **ahead_ = KeyInfo{};
+    }
+    ahead_.reset();
+    return key;
+}
+
+bool BufferedConsole::KeyAvailable() {
+    ReadAhead(false);
+    return ahead_.has_value();
+}
+
 KeyInfo BufferedConsole::ReadKey() {
-    if (auto key = NextKey()) {
+    if (auto key = NextScreenKey()) {
         return *key;
     }
     throw Program::IoError("The console input has ended.");
@@ -91,7 +154,7 @@ std::optional<SecureString> BufferedConsole::ReadLine() {
     // The line may be a note or another secret: its code points are wiped when it ends.
     SecureU32String line;
     for (;;) {
-        const auto key = NextKey();
+        const auto key = NextScreenKey();
         if (!key) {
             return std::nullopt;
         }

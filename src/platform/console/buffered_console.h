@@ -31,7 +31,10 @@ public:
     void SetForegroundColor(ConsoleColor color) override;
     void SetBackgroundColor(ConsoleColor color) override;
     void ResetColor() override;
+    // The keys and mouse reports that move the view never reach a screen; the first other key
+    // brings the view back to the window and is delivered as usual.
     KeyInfo ReadKey() override;
+    bool KeyAvailable() override;
     std::optional<SecureString> ReadLine() override;
     void Write(std::string_view text) override;
     void Beep(int frequencyHz, int durationMs) override;
@@ -39,8 +42,10 @@ public:
     bool CursorVisible();
 
 protected:
-    // The next key press, waiting for it; nothing at the end of input.
+    // The next key press or mouse report, waiting for it; nothing at the end of input.
     virtual std::optional<KeyInfo> NextKey() = 0;
+    // True while a key, a mouse report or the end of input waits; never blocks, consumes nothing.
+    virtual bool InputWaiting() = 0;
     // Called after every change of the buffer, outside the lock.
     virtual void OnChanged() {}
 
@@ -57,9 +62,19 @@ protected:
     }
 
 private:
+    // Reads input, making the view moves it holds, until a key for a screen or the end of input
+    // is read ahead; without `wait`, only while input waits.
+    void ReadAhead(bool wait);
+    // The next key for a screen, waiting for it; nothing at the end of input.
+    std::optional<KeyInfo> NextScreenKey();
+    // Moves the view when the key or report asks for it; true when it is not for a screen.
+    bool TakenByView(const KeyInfo& key);
+
     mutable std::mutex mutex_;
     ScreenBuffer buffer_;
     bool cursorVisible_ = true;
+    // A key KeyAvailable read ahead for the screen; an empty one is the end of input.
+    std::optional<std::optional<KeyInfo>> ahead_;
 };
 
 }  // namespace Platform

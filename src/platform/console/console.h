@@ -58,10 +58,18 @@ inline constexpr int F1 = 112;  // F2..F24 follow
 constexpr int Letter(char upper) { return A + (upper - 'A'); }
 }  // namespace Key
 
-// One key press: the key code and the character it typed (0 for keys that type none).
+// What a mouse report from the terminal was. Reports are input, but never key presses.
+enum class MouseReport : std::uint8_t { None, WheelUp, WheelDown, WheelLeft, WheelRight, Other };
+
+// One key press: the key code and the character it typed (0 for keys that type none), or a mouse
+// report. `shift` is set where the terminal reports Shift (with keys that type no character, and
+// with the mouse); the console moves its view on Shift+Page Up/Down, Shift+Left/Right and the
+// wheel, and hands none of these, nor any mouse report, to a screen.
 struct KeyInfo {
     int key = 0;
     char32_t keyChar = 0;
+    bool shift = false;
+    MouseReport mouse = MouseReport::None;
 };
 
 struct CursorPosition {

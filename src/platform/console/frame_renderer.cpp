@@ -25,16 +25,19 @@ Frame Frame::FromBuffer(const ScreenBuffer& buffer, bool cursorVisible) {
     frame.width = buffer.Width();
     frame.height = buffer.WindowHeight();
     frame.cells.reserve(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
-    const int top = buffer.WindowTop();
+    const int top = buffer.ViewTop();
+    const int left = buffer.ViewLeft();
     for (int row = 0; row < frame.height; ++row) {
         for (int column = 0; column < frame.width; ++column) {
-            frame.cells.push_back(top + row < buffer.Height() ? buffer.At(column, top + row) : Cell{});
+            frame.cells.push_back(top + row < buffer.Height() ? buffer.At(left + column, top + row) : Cell{});
         }
     }
     const CursorPosition cursor = buffer.Cursor();
-    if (cursorVisible && cursor.row >= top && cursor.row < top + frame.height) {
-        // A cursor right of the buffer (clipped drawing) shows at the last column.
-        frame.cursor = CursorPosition{std::min(cursor.column, frame.width - 1), cursor.row - top};
+    // A cursor right of the buffer (clipped drawing) shows at the window's last column.
+    const int cursorColumn = std::min(cursor.column, buffer.Width() - 1) - left;
+    if (cursorVisible && cursor.row >= top && cursor.row < top + frame.height && cursorColumn >= 0 &&
+        cursorColumn < frame.width) {
+        frame.cursor = CursorPosition{cursorColumn, cursor.row - top};
     }
     return frame;
 }

@@ -9,15 +9,16 @@
 
 namespace Platform {
 
-// What the terminal should show: the window's cells, row by row, and the cursor.
+// What the terminal should show: the view's cells (the window unless the user moved the view),
+// row by row, and the cursor.
 struct Frame {
     int width = 0;
     int height = 0;
     SecureVector<Cell> cells;  // width * height, row-major
-    std::optional<CursorPosition> cursor;  // window coordinates; absent when hidden or outside
+    std::optional<CursorPosition> cursor;  // view coordinates; absent when hidden or outside
     int bells = 0;
 
-    // The window of the buffer as a frame.
+    // The view of the buffer as a frame.
     static Frame FromBuffer(const ScreenBuffer& buffer, bool cursorVisible);
 };
 

@@ -13,7 +13,7 @@ constexpr char kEsc = '\x1b';
 // key, without keeping its bytes.
 constexpr std::size_t kMaxSequenceLength = 32;
 
-constexpr KeyInfo kUnknownKey{0, 0};
+constexpr KeyInfo kUnknownKey{};
 constexpr KeyInfo kEscapeKey{Key::Escape, U'\x1b'};
 
 enum class Status {
@@ -108,6 +108,13 @@ KeyInfo KeyForCursorLetter(std::uint8_t final) {
     }
 }
 
+// A decimal parameter; -1 when it is not one.
+int Number(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc{} && end == text.data() + text.size() ? number : -1;
+}
+
 // The keys that send CSI number ~ (xterm, VT220, rxvt, Linux console); rxvt ends the same numbers
 // with '$', '^' or '@' for Shift, Ctrl or both.
 KeyInfo KeyForCsiNumber(std::string_view params) {
@@ -125,32 +132,65 @@ KeyInfo KeyForCsiNumber(std::string_view params) {
         {31, Key::F1 + 16}, {32, Key::F1 + 17},  {33, Key::F1 + 18},  {34, Key::F1 + 19},
     }};
     // The key's number is the first parameter; a second one is the modifiers.
-    const std::string_view first = params.substr(0, params.find(';'));
-    int number = 0;
-    const auto [end, error] = std::from_chars(first.data(), first.data() + first.size(), number);
-    if (error != std::errc{} || end != first.data() + first.size()) {
-        return kUnknownKey;
-    }
+    const int number = Number(params.substr(0, params.find(';')));
     for (const NumberKey& entry : kKeys) {
         if (entry.number == number) return {entry.key, 0};
     }
     return kUnknownKey;
 }
 
+// xterm's second parameter is 1 plus the modifier bits, of which Shift is the lowest.
+bool XtermShift(std::string_view params) {
+    const std::size_t separator = params.find(';');
+    if (separator == std::string_view::npos) {
+        return false;
+    }
+    const int modifiers = Number(params.substr(separator + 1));
+    return modifiers >= 2 && ((modifiers - 1) & 1) != 0;
+}
+
+// A mouse report from its button number: bits 6 and 7 give the group (64, the wheel), the low two
+// bits the wheel's direction (up, down, left, right); Shift adds 4.
+KeyInfo MouseKey(int button) {
+    constexpr std::array<MouseReport, 4> kDirections{MouseReport::WheelUp, MouseReport::WheelDown,
+                                                     MouseReport::WheelLeft, MouseReport::WheelRight};
+    KeyInfo key;
+    key.mouse = MouseReport::Other;
+    if (button >= 0 && (button & 0xc0) == 64) {
+        key.mouse = kDirections[static_cast<std::size_t>(button & 3)];
+        key.shift = (button & 4) != 0;
+    }
+    return key;
+}
+
 KeyInfo KeyForCsi(std::string_view params, std::uint8_t final) {
-    // Parameters that begin with '<', '=', '>' or '?' belong to replies and mouse reports, not keys.
+    // The mouse in SGR form: CSI < button ; column ; row, then M (pressed) or m (released).
+    if (!params.empty() && params.front() == '<') {
+        return final == 'M' || final == 'm' ? MouseKey(Number(params.substr(1, params.find(';') - 1)))
+                                            : kUnknownKey;
+    }
+    // Parameters that begin with '=', '>' or '?' belong to replies, not keys.
     if (!params.empty() && Byte(params.front()) >= 0x3c) {
         return kUnknownKey;
     }
+    KeyInfo key;
     switch (final) {
         case '~':
-        case '$':
         case '^':
-        case '@': return KeyForCsiNumber(params);
+        case '@': key = KeyForCsiNumber(params); break;
+        case '$':
+            key = KeyForCsiNumber(params);
+            key.shift = true;
+            break;
         case 'G': return {Key::Clear, 0};     // the Linux console's keypad "5"
         case 'Z': return {Key::Tab, U'\t'};  // Shift+Tab
-        default: return KeyForCursorLetter(final);
+        default:
+            key = KeyForCursorLetter(final);
+            key.shift = final >= 'a' && final <= 'd';  // rxvt's arrows with Shift
+            break;
     }
+    key.shift = key.key != 0 && (key.shift || XtermShift(params));
+    return key;
 }
 
 KeyInfo KeyForSs3(std::uint8_t final) {
@@ -195,6 +235,15 @@ Parsed ParseIntroducedSequence(std::string_view bytes, bool quiet, KeyFor keyFor
 
 // ESC [ ...: xterm, VT220, rxvt and the Linux console.
 Parsed ParseCsi(std::string_view bytes, bool quiet) {
+    if (bytes.size() > 2 && bytes[2] == 'M') {
+        // A mouse report in the older form, from a terminal without the SGR form: three raw bytes
+        // follow, the button plus 32 first, which must not become keys.
+        constexpr std::size_t kLength = 6;
+        if (bytes.size() < kLength) {
+            return quiet ? Found(bytes.size(), KeyInfo{0, 0, false, MouseReport::Other}) : kNeedMore;
+        }
+        return Found(kLength, MouseKey(Byte(bytes[3]) - 32));
+    }
     if (bytes.size() > 2 && bytes[2] == '[') {
         // The Linux console's F1..F5: ESC [ [ A..E.
         if (bytes.size() == 3) {

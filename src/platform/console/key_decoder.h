@@ -17,8 +17,9 @@ namespace Platform {
 // sequence until the input has been quiet for a moment: the reader then calls Flush().
 //
 // Keys that have a console key code get it (keys without a character, such as Home or F1, with
-// character 0), in the forms of xterm, VT220, rxvt and the Linux console; modifiers are not looked
-// at, so ESC before a key (Alt) gives that key. Every other sequence is still one key, with code 0
+// character 0), in the forms of xterm, VT220, rxvt and the Linux console; of the modifiers only
+// Shift is reported, so ESC before a key (Alt) gives that key. Mouse reports (SGR and the older
+// form) come as mouse reports, never as keys. Every other sequence is still one key, with code 0
 // and character 0, and so is a terminal's string (OSC, DCS, APC, PM) up to its BEL or ST: bytes
 // are never dropped, nor one key's bytes split into several keys. At most a few dozen bytes wait,
 // whatever the input.

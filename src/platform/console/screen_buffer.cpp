@@ -39,6 +39,7 @@ void ScreenBuffer::Clear() {
     firstRow_ = 0;
     cursor_ = {0, 0};
     windowTop_ = 0;
+    view_.reset();
     ++version_;
 }
 
@@ -116,6 +117,10 @@ void ScreenBuffer::NewLine() {
     const auto last = cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, height_ - 1));
     std::fill(last, last + stride_, Cell{U' ', foreground_, background_});
     hiddenKept_[Physical(height_ - 1)] = 0;
+    // A view away from the window stays on the text it shows.
+    if (view_) {
+        view_->row = std::max(view_->row - 1, 0);
+    }
 }
 
 void ScreenBuffer::FollowCursor() {
@@ -158,7 +163,29 @@ void ScreenBuffer::Resize(int width, int windowHeight) {
     windowHeight_ = windowHeight;
     windowTop_ = std::min(windowTop_, height_ - windowHeight_);
     FollowCursor();
+    // The window the user moved the view from is no longer the one it was.
+    view_.reset();
     ++version_;
+}
+
+void ScreenBuffer::MoveView(int rows, int columns) {
+    const int top = std::clamp(ViewTop() + rows, 0, windowTop_);
+    const int left = std::clamp(ViewLeft() + columns, 0, stride_ - width_);
+    if (top == windowTop_ && left == 0) {
+        ViewToWindow();
+        return;
+    }
+    view_ = CursorPosition{left, top};
+    ++version_;
+}
+
+bool ScreenBuffer::ViewToWindow() {
+    if (!view_) {
+        return false;
+    }
+    view_.reset();
+    ++version_;
+    return true;
 }
 
 int ScreenBuffer::TakeBells() {

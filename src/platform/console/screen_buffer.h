@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,17 @@ public:
     // unless the row was written meanwhile (its hidden columns are then blank).
     void Resize(int width, int windowHeight);
 
+    // The view is what the terminal shows: the window, unless the user moved it away to see other
+    // rows or columns (hidden by a narrowed window) of the buffer. Away, it stays on the same text
+    // whatever the program writes, until it is brought back.
+    int ViewTop() const { return view_ ? view_->row : windowTop_; }
+    int ViewLeft() const { return view_ ? view_->column : 0; }
+    // Moves the view by rows and columns: up to the buffer's first row, down to the window, and
+    // over every column a row keeps, hidden ones included.
+    void MoveView(int rows, int columns);
+    // Back to the window; true when the view was away.
+    bool ViewToWindow();
+
     // Bells written since the last call.
     int TakeBells();
     // Counts every change to cells, cursor or window, so a renderer can tell whether to draw.
@@ -82,6 +94,7 @@ private:
     int windowTop_ = 0;
     int firstRow_ = 0;  // physical row that holds row 0
     CursorPosition cursor_;
+    std::optional<CursorPosition> view_;  // the view's top left cell while it is away from the window
     ConsoleColor foreground_ = ConsoleColor::Default;
     ConsoleColor background_ = ConsoleColor::Default;
     // Wiped when released (a resize), so no earlier screen is left in freed memory.

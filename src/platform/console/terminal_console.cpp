@@ -44,8 +44,10 @@ constinit TerminalState terminalState;
 
 TerminalState& State() { return terminalState; }
 
-// Resets the colours, shows the cursor and leaves the alternate screen.
-constexpr std::string_view kRestoreSequence = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// Mouse reporting, in the SGR form, while the program runs: the wheel moves the view.
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+// Turns mouse reporting off, resets the colours, shows the cursor and leaves the alternate screen.
+constexpr std::string_view kRestoreSequence = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
 
 void WriteAll(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -135,6 +137,7 @@ TerminalConsole::TerminalConsole()
         }
         state.active = true;
         WriteAll("\x1b[?1049h\x1b[0m\x1b[H\x1b[2J");
+        WriteAll(kMouseOn);
     }
     std::atexit(RestoreAtExit);
     std::set_terminate(RestoreOnTerminate);
@@ -325,7 +328,7 @@ std::optional<KeyInfo> TerminalConsole::NextKey() {
 
 bool TerminalConsole::DecoderWaits() const { return decoder_.HasPending() || decoder_.PassingOver(); }
 
-bool TerminalConsole::KeyAvailable() {
+bool TerminalConsole::InputWaiting() {
     if (!inputEnded_ && !ReadInput(0)) {
         inputEnded_ = true;
     }

@@ -16,8 +16,8 @@
 
 namespace Platform {
 
-// The console on an xterm-compatible terminal: raw input, the alternate screen, and a render
-// thread that draws the window's changed cells at most 60 times a second. Whatever it set on the
+// The console on an xterm-compatible terminal: raw input, the alternate screen, mouse reporting
+// (for the wheel), and a render thread that draws the window's changed cells at most 60 times a second. Whatever it set on the
 // terminal is put back when it is destroyed, when the process exits, when an error ends the
 // program, and before any signal whose default action ends the process ends it: a signal thread
 // waits for those it can, the TerminalSignalGuard meets the rest; SIGTSTP, SIGPIPE and SIGXFSZ
@@ -30,7 +30,6 @@ public:
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-    bool KeyAvailable() override;
     void Beep(int frequencyHz, int durationMs) override;
 
     // Stops the render and signal threads; safe to call more than once.
@@ -40,6 +39,7 @@ public:
 
 protected:
     std::optional<KeyInfo> NextKey() override;
+    bool InputWaiting() override;
     void OnChanged() override;
 
 private:

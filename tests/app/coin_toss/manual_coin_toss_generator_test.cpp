@@ -535,3 +535,81 @@ TEST_F(ManualCoinToss, ResizesBetweenTossesAndDuringThePauseKeepEveryToss) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps what the terminal showed (the view) whenever a key or mouse report was read, with the
+// key's character.
+class ViewRecordingConsole : public TestConsole {
+public:
+    ViewRecordingConsole() : TestConsole(80, 24) {}
+
+    struct Read {
+        std::vector<std::string> shown;  // before the read
+        char32_t keyChar;
+    };
+    std::vector<Read> reads;
+
+protected:
+    std::optional<Platform::KeyInfo> NextKey() override {
+        std::vector<std::string> shown = Shown();
+        const std::optional<Platform::KeyInfo> key = TestConsole::NextKey();
+        reads.push_back({std::move(shown), key ? key->keyChar : 0});
+        return key;
+    }
+};
+
+bool Shows(const std::vector<std::string>& rows, const std::string& text) {
+    return std::find(rows.begin(), rows.end(), text) != rows.end();
+}
+
+// At 80x24 a 24-word result, then an export dialogue long enough to push the words out of the
+// window, cancelled at the file name: the words are still reachable with Shift+Page Up and the
+// wheel, which never reach the screens.
+TEST(ManualCoinTossView, TheWordsStayReachableAfterALongExportDialogue) {
+    Program::Initialize();
+    ViewRecordingConsole console;
+    Platform::ScopedConsole scoped(console);
+    const std::string firstWords = " 1. zoo          2. zoo          3. zoo          4. zoo          5. zoo";
+    const std::string password = "Gravel-Lantern-Orbit-57";
+    console.QueueText("H3");
+    console.QueueText(Tosses(std::vector<std::uint8_t>(32, 0xff), true));
+    console.QueueText("1");
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        console.QueueInput(password + "\r");
+        console.QueueInput(password + (attempt < 3 ? "x\r" : "\r"));
+    }
+    console.QueueLine("");
+    console.QueueInput("\x1b[5;2~");
+    console.QueueText("9");  // an invalid choice at the options menu
+    for (int report = 0; report < 20; ++report) {
+        console.QueueInput("\x1b[<64;40;12M");
+    }
+    console.QueueText(" ");  // ends the invalid choice's "any key" prompt
+    EXPECT_THROW(Program::StartManualCoinTossGenerator(), TestConsole::ScriptExhausted);
+
+    ASSERT_GT(console.WindowTop(), 25) << "the dialogue left the words above the window";
+    // The reads from the invalid choice on: the choice, twenty wheel reports, the space.
+    const std::vector<ViewRecordingConsole::Read>& reads = console.reads;
+    ASSERT_GE(reads.size(), 22u);
+    const auto choice = reads.end() - 22;
+    ASSERT_EQ(choice->keyChar, U'9');
+    EXPECT_TRUE(std::any_of(reads.begin(), reads.end(), [](const ViewRecordingConsole::Read& r) {
+        return Shows(r.shown, "Passwords Do Not Match. Please Try Again.");
+    })) << "the confirmations did not match";
+    EXPECT_FALSE(Shows((choice - 1)->shown, firstWords)) << "before Shift+Page Up, the window";
+    EXPECT_TRUE(Shows(choice->shown, firstWords)) << "Shift+Page Up showed word 1";
+    // The choice brought the view back to the window and reached the menu.
+    EXPECT_TRUE(Shows((choice + 1)->shown, "Invalid Selection. Please Select 1-3."));
+    EXPECT_FALSE(Shows((choice + 1)->shown, firstWords));
+    // The wheel showed the words too, and its reports were no key: the space ended the "any key"
+    // prompt and the menu waits for its choice again, in the window.
+    EXPECT_EQ(reads.back().keyChar, U' ');
+    EXPECT_TRUE(Shows(reads.back().shown, firstWords)) << "the wheel showed word 1";
+    EXPECT_EQ(console.Row(console.GetCursorPosition().row), "Select Option:");
+    EXPECT_FALSE(Shows(console.Shown(), firstWords));
+    EXPECT_TRUE(Shows(console.Shown(), "Mnemonic Seed Options"));
+    EXPECT_EQ(console.PendingInput(), 0u);
+}
+
+}  // namespace

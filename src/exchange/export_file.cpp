@@ -169,10 +169,6 @@ public:
                 return file_->get() >= 0;
             });
         }
-        // Owner-only whatever the umask.
-        if (::fchmod(file_->get(), kOwnerOnly) != 0) {
-            RaiseIoError("Cannot restrict access to", path_, errno);
-        }
     }
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -182,7 +178,14 @@ public:
         }
     }
 
-    void Write(std::span<const std::uint8_t> bytes) { WriteAll(*file_, bytes, path_); }
+    // Here rather than in the constructor, so that the destructor removes a named file on failure.
+    void Write(std::span<const std::uint8_t> bytes) {
+        // Owner-only whatever the umask.
+        if (::fchmod(file_->get(), kOwnerOnly) != 0) {
+            RaiseIoError("Cannot restrict access to", path_, errno);
+        }
+        WriteAll(*file_, bytes, path_);
+    }
 
     // The complete file takes the place of target.
     void Replace(const std::string& target) {

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <random>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,8 +22,26 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 bool IsAligned(const void* data) { return reinterpret_cast<std::uintptr_t>(data) % Platform::LockedPool::kAlignment == 0; }
 
+// Whether the mapping that holds the address has the flag in its VmFlags line of smaps
+// ("lo": locked, "dd": left out of core dumps).
+bool HasVmFlag(const void* data, const std::string& flag) {
+    const auto address = reinterpret_cast<std::uintptr_t>(data);
+    std::ifstream smaps("/proc/self/smaps");
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long start = 0;
+        unsigned long end = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2 && line.find(':') > line.find(' ')) {
+            inside = address >= start && address < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return (line + " ").find(" " + flag + " ") != std::string::npos;
+        }
+    }
+    return false;
+}
+
 TEST(LockedPool, ServesAlignedSeparateBlocksAndTakesThemBack) {
-    Platform::LockedPool pool(kChunk, 2);
+    Platform::LockedPool pool(kChunk);
     std::vector<std::pair<std::uint8_t*, std::size_t>> blocks;
     for (std::size_t size : {1u, 15u, 16u, 17u, 100u, 4096u, 0u}) {
         auto* block = static_cast<std::uint8_t*>(pool.Allocate(size));
@@ -37,10 +58,14 @@ TEST(LockedPool, ServesAlignedSeparateBlocksAndTakesThemBack) {
     for (const auto& [block, size] : blocks) {
         pool.Release(block, size);
     }
-    // Larger requests come from ordinary memory.
-    void* huge = pool.Allocate(kChunk);
-    ASSERT_NE(huge, nullptr);
-    pool.Release(huge, kChunk);
+    // Larger requests get pages of their own, locked and left out of dumps too.
+    for (std::size_t size : {kChunk / 4 + 1, kChunk, 13 * kChunk}) {
+        auto* huge = static_cast<std::uint8_t*>(pool.Allocate(size));
+        ASSERT_TRUE(IsAligned(huge)) << size;
+        std::memset(huge, 0xa5, size);
+        EXPECT_TRUE(HasVmFlag(huge, "dd")) << size;
+        pool.Release(huge, size);
+    }
 }
 
 TEST(LockedPool, LocksItsChunksWhenTheSystemAllows) {
@@ -49,7 +74,7 @@ TEST(LockedPool, LocksItsChunksWhenTheSystemAllows) {
     if (::geteuid() != 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < kChunk) {
         GTEST_SKIP() << "RLIMIT_MEMLOCK (" << limit.rlim_cur << " bytes) is below one chunk";
     }
-    Platform::LockedPool pool(kChunk, 2);
+    Platform::LockedPool pool(kChunk);
     EXPECT_EQ(pool.LockedBytes(), 0u) << "chunks come with the first request";
     // The first chunk cut into its smallest pieces, released in a shuffled order...
     std::vector<void*> pieces;
@@ -67,14 +92,21 @@ TEST(LockedPool, LocksItsChunksWhenTheSystemAllows) {
         quarters.push_back(pool.Allocate(kChunk / 4));
     }
     EXPECT_EQ(pool.LockedBytes(), kChunk);
+    EXPECT_TRUE(HasVmFlag(quarters[0], "lo") && HasVmFlag(quarters[0], "dd"));
     for (void* quarter : quarters) {
         pool.Release(quarter, kChunk / 4);
     }
+    // A large block is locked on pages of its own, which go back to the system with it.
+    void* large = pool.Allocate(3 * kChunk);
+    EXPECT_TRUE(HasVmFlag(large, "lo") && HasVmFlag(large, "dd"));
+    EXPECT_GT(pool.LockedBytes(), 4 * kChunk);
+    pool.Release(large, 3 * kChunk);
+    EXPECT_EQ(pool.LockedBytes(), kChunk);
 }
 
 // With RLIMIT_MEMLOCK at 0 (and without the privilege to pass it), locking is refused: the pool
-// still serves every request, from ordinary memory, and reports nothing locked.
-TEST(LockedPoolDeathTest, FallsBackToOrdinaryMemoryWhenLockingIsRefused) {
+// still serves every request, small and large, from pages left out of dumps, and reports them.
+TEST(LockedPoolDeathTest, KeepsPagesOutOfDumpsWhenLockingIsRefused) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer turns mlock into a no-op, so a refusal cannot be seen";
 #endif
@@ -87,24 +119,27 @@ TEST(LockedPoolDeathTest, FallsBackToOrdinaryMemoryWhenLockingIsRefused) {
         if (::setrlimit(RLIMIT_MEMLOCK, &none) != 0) {
             std::_Exit(3);
         }
-        Platform::LockedPool pool(kChunk, 2);
-        std::vector<void*> blocks;
+        Platform::LockedPool pool(kChunk);
+        std::vector<std::pair<void*, std::size_t>> blocks;
+        bool outOfDumps = true;
         for (int i = 0; i < 100; ++i) {
-            auto* block = static_cast<std::uint8_t*>(pool.Allocate(200));
-            std::memset(block, 0x5a, 200);
-            blocks.push_back(block);
+            const std::size_t size = i % 10 == 0 ? kChunk : 200;
+            auto* block = static_cast<std::uint8_t*>(pool.Allocate(size));
+            std::memset(block, 0x5a, size);
+            outOfDumps = outOfDumps && HasVmFlag(block, "dd") && !HasVmFlag(block, "lo");
+            blocks.emplace_back(block, size);
         }
-        const bool nothingLocked = pool.LockedBytes() == 0;
-        for (void* block : blocks) {
-            pool.Release(block, 200);
+        const bool reported = pool.LockedBytes() == 0 && pool.UnlockedBytes() >= 10 * kChunk;
+        for (const auto& [block, size] : blocks) {
+            pool.Release(block, size);
         }
-        std::_Exit(nothingLocked ? 0 : 4);
+        std::_Exit(!outOfDumps ? 4 : !reported ? 5 : pool.UnlockedBytes() == kChunk ? 0 : 6);  // one empty chunk is kept
     };
     EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
 }
 
 TEST(LockedPool, ServesSeveralThreadsAtOnce) {
-    Platform::LockedPool pool(kChunk, 2);
+    Platform::LockedPool pool(kChunk);
     std::vector<std::thread> threads;
     std::vector<int> failures(6, 0);
     for (int t = 0; t < 6; ++t) {

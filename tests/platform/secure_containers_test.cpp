@@ -6,8 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <new>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -149,6 +151,56 @@ TEST_F(SecureContainers, WordListsWipeTheWordsInsideTheirStorage) {
         words.assign(12, Text("zoo"));
     }
     EXPECT_TRUE(RecordingArena::HoldsOnlyZeros());
+}
+
+// Every 8-byte word of the object's own storage, once the string is long, is its pointer, its
+// size, its capacity or untouched (zero): no character is left in the short-string buffer.
+template <typename String>
+void ExpectNoCharacterInsideTheObject(const String& text, const std::byte* storage) {
+    const std::set<std::uint64_t> allowed{0, reinterpret_cast<std::uint64_t>(text.data()), text.size(), text.capacity()};
+    for (std::size_t offset = 0; offset + 8 <= sizeof(String); offset += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, storage + offset, 8);
+        EXPECT_TRUE(allowed.contains(word)) << "bytes " << offset << "-" << offset + 7 << " hold " << std::hex << word;
+    }
+}
+
+// Zeros the storage an object is placed into. The stores are volatile: the compiler takes a
+// constructor to make every earlier store into its object's storage dead, and would drop them.
+template <std::size_t Size>
+std::byte* Zeroed(std::byte (&storage)[Size]) {
+    for (std::byte& b : storage) {
+        *static_cast<volatile std::byte*>(&b) = std::byte{0};
+    }
+    return storage;
+}
+
+TEST_F(SecureContainers, TextGrownFromShortToLongLeavesNothingInsideTheObject) {
+    // Typed one character at a time, as a password is: short first, then past any inline buffer.
+    alignas(Text) std::byte textStorage[sizeof(Text)];
+    Text* typed = new (Zeroed(textStorage)) Text();
+    for (char c : kSecret) {
+        typed->push_back(c);
+    }
+    ExpectNoCharacterInsideTheObject(*typed, textStorage);
+    typed->~Text();
+
+    // Made from a short value, then appended to; and a short copy.
+    alignas(Text) std::byte copyStorage[sizeof(Text)];
+    const Text shortWord("zoo");
+    Text* copied = new (Zeroed(copyStorage)) Text(shortWord);
+    *copied += kSecret;
+    ExpectNoCharacterInsideTheObject(*copied, copyStorage);
+    copied->~Text();
+
+    // Code points of a line read one at a time.
+    alignas(CodePoints) std::byte lineStorage[sizeof(CodePoints)];
+    CodePoints* line = new (Zeroed(lineStorage)) CodePoints(U"ab");
+    for (char c : kSecret) {
+        line->push_back(static_cast<char32_t>(c));
+    }
+    ExpectNoCharacterInsideTheObject(*line, lineStorage);
+    line->~CodePoints();
 }
 
 }  // namespace

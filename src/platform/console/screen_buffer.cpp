@@ -13,8 +13,7 @@ ScreenBuffer::ScreenBuffer(int width, int windowHeight, int height)
       stride_(width_),
       height_(std::max(height, 1)),
       windowHeight_(std::clamp(windowHeight, 1, height_)),
-      cells_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_)),
-      hiddenKept_(static_cast<std::size_t>(height_), 0) {}
+      rows_(static_cast<std::size_t>(height_)) {}
 
 void ScreenBuffer::SetCursor(int column, int row) {
     // A column right of the buffer is allowed: the window may have been narrowed between a
@@ -34,8 +33,9 @@ void ScreenBuffer::ResetColors() {
 }
 
 void ScreenBuffer::Clear() {
-    std::fill(cells_.begin(), cells_.end(), Cell{U' ', foreground_, background_});
-    std::fill(hiddenKept_.begin(), hiddenKept_.end(), 0);
+    for (Row& row : rows_) {
+        Blank(row);
+    }
     firstRow_ = 0;
     cursor_ = {0, 0};
     windowTop_ = 0;
@@ -47,9 +47,7 @@ void ScreenBuffer::BlankRow(int row) {
     if (row < 0 || row >= height_) {
         throw Program::OutOfRangeError("The row " + std::to_string(row) + " lies outside the screen buffer.");
     }
-    const auto start = cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, row));
-    std::fill(start, start + stride_, Cell{U' ', foreground_, background_});
-    hiddenKept_[Physical(row)] = 0;
+    Blank(RowAt(row));
     ++version_;
 }
 
@@ -92,15 +90,17 @@ void ScreenBuffer::Put(char32_t ch) {
     if (cursor_.column >= width_) {
         return;
     }
+    Row& row = RowAt(cursor_.row);
+    if (row.cells.empty()) {
+        row.cells.assign(static_cast<std::size_t>(stride_), row.blank);
+    }
     // A row written in a narrowed window no longer holds what its hidden columns showed: they are
     // blanked, so widening cannot show an old tail beside new text.
-    char& kept = hiddenKept_[Physical(cursor_.row)];
-    if (kept != 0) {
-        const auto row = cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, cursor_.row));
-        std::fill(row + width_, row + stride_, Cell{});
-        kept = 0;
+    if (row.hiddenKept) {
+        std::fill(row.cells.begin() + width_, row.cells.end(), Cell{});
+        row.hiddenKept = false;
     }
-    cells_[Index(cursor_.column, cursor_.row)] = Cell{ch, foreground_, background_};
+    row.cells[static_cast<std::size_t>(cursor_.column)] = Cell{ch, foreground_, background_};
     if (++cursor_.column >= width_) {
         NewLine();
     }
@@ -114,13 +114,17 @@ void ScreenBuffer::NewLine() {
     }
     // Past the last row: the whole buffer moves up one row and the new last row is blank.
     firstRow_ = (firstRow_ + 1) % height_;
-    const auto last = cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, height_ - 1));
-    std::fill(last, last + stride_, Cell{U' ', foreground_, background_});
-    hiddenKept_[Physical(height_ - 1)] = 0;
+    Blank(RowAt(height_ - 1));
     // A view away from the window stays on the text it shows.
     if (view_) {
         view_->row = std::max(view_->row - 1, 0);
     }
+}
+
+void ScreenBuffer::Blank(Row& row) {
+    row.cells = SecureVector<Cell>();
+    row.blank = Cell{U' ', foreground_, background_};
+    row.hiddenKept = false;
 }
 
 void ScreenBuffer::FollowCursor() {
@@ -137,19 +141,19 @@ void ScreenBuffer::Resize(int width, int windowHeight) {
     // what it showed before (the words of a finished mnemonic among them); only a width beyond
     // every earlier one needs more room.
     if (width > stride_) {
-        SecureVector<Cell> resized(static_cast<std::size_t>(width) * static_cast<std::size_t>(height_));
-        std::vector<char> kept(hiddenKept_.size());
-        for (int row = 0; row < height_; ++row) {
-            std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(Index(0, row)), stride_,
-                        resized.begin() + static_cast<std::ptrdiff_t>(row) * width);
-            kept[static_cast<std::size_t>(row)] = hiddenKept_[Physical(row)];
+        for (Row& row : rows_) {
+            if (row.cells.empty() && row.blank != Cell{}) {
+                row.cells.assign(static_cast<std::size_t>(stride_), row.blank);
+            }
+            if (!row.cells.empty()) {
+                row.cells.resize(static_cast<std::size_t>(width), Cell{});
+            }
         }
-        cells_ = std::move(resized);
-        hiddenKept_ = std::move(kept);
         stride_ = width;
-        firstRow_ = 0;
     } else if (width < width_) {
-        std::fill(hiddenKept_.begin(), hiddenKept_.end(), 1);
+        for (Row& row : rows_) {
+            row.hiddenKept = true;
+        }
     }
     if (width != width_) {
         width_ = width;

@@ -37,7 +37,10 @@ public:
     CursorPosition Cursor() const { return cursor_; }
     ConsoleColor Foreground() const { return foreground_; }
     ConsoleColor Background() const { return background_; }
-    const Cell& At(int column, int row) const { return cells_[Index(column, row)]; }
+    const Cell& At(int column, int row) const {
+        const Row& stored = RowAt(row);
+        return stored.cells.empty() ? stored.blank : stored.cells[static_cast<std::size_t>(column)];
+    }
 
     // Raises OutOfRangeError when a value is negative, above kMaxCoordinate or below the buffer's
     // last row. A column right of the buffer is taken: characters written there are dropped (a
@@ -78,11 +81,21 @@ public:
     std::uint64_t Version() const { return version_; }
 
 private:
-    // Rows are kept as a ring, so scrolling moves a start index instead of every cell.
-    std::size_t Physical(int row) const { return static_cast<std::size_t>((firstRow_ + row) % height_); }
-    std::size_t Index(int column, int row) const {
-        return Physical(row) * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(column);
-    }
+    // A row's cells are made when it is first written, from locked memory; until then every cell
+    // of it is `blank`. Start-up and memory follow what was drawn, not the buffer's height.
+    struct Row {
+        // Wiped when released (a clear, a scroll, a resize), so no earlier screen is left in freed memory.
+        SecureVector<Cell> cells;  // empty, or stride_ cells
+        Cell blank;
+        // Whether the columns right of the width still hold what the row showed before the window
+        // was narrowed (set by narrowing, cleared by the row's next write).
+        bool hiddenKept = false;
+    };
+
+    // Rows are kept as a ring, so scrolling moves a start index instead of every row.
+    Row& RowAt(int row) { return rows_[static_cast<std::size_t>((firstRow_ + row) % height_)]; }
+    const Row& RowAt(int row) const { return rows_[static_cast<std::size_t>((firstRow_ + row) % height_)]; }
+    void Blank(Row& row);
     void NewLine();
     void Put(char32_t ch);
     void FollowCursor();
@@ -97,11 +110,7 @@ private:
     std::optional<CursorPosition> view_;  // the view's top left cell while it is away from the window
     ConsoleColor foreground_ = ConsoleColor::Default;
     ConsoleColor background_ = ConsoleColor::Default;
-    // Wiped when released (a resize), so no earlier screen is left in freed memory.
-    SecureVector<Cell> cells_;
-    // By physical row: whether the columns right of the width still hold what the row showed
-    // before the window was narrowed (set by narrowing, cleared by the row's next write).
-    std::vector<char> hiddenKept_;
+    std::vector<Row> rows_;  // by physical row
     int bells_ = 0;
     std::uint64_t version_ = 0;
 };

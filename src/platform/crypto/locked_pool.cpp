@@ -3,17 +3,112 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <new>
 
 namespace Platform {
 
 namespace {
 
-std::size_t RoundUp(std::size_t value, std::size_t unit) { return (value + unit - 1) / unit * unit; }
+constexpr std::size_t kUnitsPerWord = 64;
+
+constexpr std::size_t RoundUp(std::size_t value, std::size_t unit) { return (value + unit - 1) / unit * unit; }
 
 std::size_t PageSize() {
-    const long size = ::sysconf(_SC_PAGESIZE);
-    return size > 0 ? static_cast<std::size_t>(size) : 4096;
+    static const std::size_t size = [] {
+        const long page = ::sysconf(_SC_PAGESIZE);
+        return page > 0 ? static_cast<std::size_t>(page) : std::size_t{4096};
+    }();
+    return size;
+}
+
+std::size_t UnitsOf(std::size_t bytes) { return RoundUp(bytes == 0 ? 1 : bytes, LockedPool::kAlignment) / LockedPool::kAlignment; }
+
+// Pages out of core dumps and, where the system allows, locked in memory. A refused lock keeps the
+// pages: losing them would only move the secret to ordinary memory, which is worse.
+struct Pages {
+    std::byte* base;
+    bool locked;
+};
+
+Pages MapPages(std::size_t size) {
+    void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    // Leaving the pages out of core dumps is worth having even where the kernel lacks the advice.
+    ::madvise(mapped, size, MADV_DONTDUMP);
+    const bool locked = ::mlock(mapped, size) == 0;
+    return {static_cast<std::byte*>(mapped), locked};
+}
+
+void UnmapPages(std::byte* base, std::size_t size, bool locked) noexcept {
+    if (locked) {
+        ::munlock(base, size);
+    }
+    ::munmap(base, size);
+}
+
+// What a block with pages of its own keeps in front of the caller's bytes.
+struct OwnPagesHeader {
+    std::size_t size;
+    bool locked;
+};
+constexpr std::size_t kHeaderBytes = RoundUp(sizeof(OwnPagesHeader), LockedPool::kAlignment);
+
+bool IsUsed(const std::vector<std::uint64_t>& used, std::size_t unit) {
+    return (used[unit / kUnitsPerWord] >> (unit % kUnitsPerWord)) & 1u;
+}
+
+void Mark(std::vector<std::uint64_t>& used, std::size_t first, std::size_t count, bool inUse) noexcept {
+    for (std::size_t unit = first; unit < first + count; ++unit) {
+        const std::uint64_t bit = std::uint64_t{1} << (unit % kUnitsPerWord);
+        if (inUse) {
+            used[unit / kUnitsPerWord] |= bit;
+        } else {
+            used[unit / kUnitsPerWord] &= ~bit;
+        }
+    }
+}
+
+// First run of `count` free units, or the number of units when there is none. Whole words are
+// stepped over at once, so a full stretch costs one look per 64 units.
+std::size_t FindFreeRun(const std::vector<std::uint64_t>& used, std::size_t units, std::size_t count) {
+    std::size_t run = 0;
+    std::size_t start = 0;
+    for (std::size_t unit = 0; unit < units;) {
+        if (unit % kUnitsPerWord == 0 && unit + kUnitsPerWord <= units) {
+            const std::uint64_t word = used[unit / kUnitsPerWord];
+            if (word == ~std::uint64_t{0}) {
+                run = 0;
+                unit += kUnitsPerWord;
+                continue;
+            }
+            if (word == 0) {
+                if (run == 0) {
+                    start = unit;
+                }
+                run += kUnitsPerWord;
+                unit += kUnitsPerWord;
+                if (run >= count) {
+                    return start;
+                }
+                continue;
+            }
+        }
+        if (IsUsed(used, unit)) {
+            run = 0;
+        } else {
+            if (run == 0) {
+                start = unit;
+            }
+            if (++run >= count) {
+                return start;
+            }
+        }
+        ++unit;
+    }
+    return units;
 }
 
 // Holds the process pool without ever destroying it: static secret holders may release their
@@ -26,13 +121,11 @@ union ProcessPoolHolder {
 
 }  // namespace
 
-LockedPool::LockedPool(std::size_t chunkBytes, std::size_t maxChunks)
-    : chunkBytes_(RoundUp(chunkBytes == 0 ? 1 : chunkBytes, PageSize())), maxChunks_(maxChunks) {}
+LockedPool::LockedPool(std::size_t chunkBytes) : chunkBytes_(RoundUp(chunkBytes == 0 ? 1 : chunkBytes, PageSize())) {}
 
 LockedPool::~LockedPool() {
     for (const Chunk& chunk : chunks_) {
-        ::munlock(chunk.base, chunk.size);
-        ::munmap(chunk.base, chunk.size);
+        UnmapPages(chunk.base, chunk.size, chunk.locked);
     }
 }
 
@@ -42,103 +135,102 @@ LockedPool& LockedPool::Process() {
 }
 
 void* LockedPool::Allocate(std::size_t bytes) {
-    const std::size_t size = RoundUp(bytes == 0 ? 1 : bytes, kAlignment);
-    if (size <= chunkBytes_ / 4) {
-        std::lock_guard lock(mutex_);
-        if (void* data = AllocateFromChunks(size)) {
-            return data;
-        }
-        if (AddChunk()) {
-            return AllocateFromChunks(size);
-        }
+    const std::size_t units = UnitsOf(bytes);
+    if (units * kAlignment > chunkBytes_ / 4) {
+        return AllocateOwnPages(units * kAlignment);
     }
-    return ::operator new(size, std::align_val_t{kAlignment});
+    std::lock_guard lock(mutex_);
+    if (void* data = AllocateFromChunks(units)) {
+        return data;
+    }
+    AddChunk();
+    return AllocateFromChunks(units);
 }
 
 void LockedPool::Release(void* data, std::size_t bytes) noexcept {
     if (data == nullptr) {
         return;
     }
-    const std::size_t size = RoundUp(bytes == 0 ? 1 : bytes, kAlignment);
-    {
-        std::lock_guard lock(mutex_);
-        for (Chunk& chunk : chunks_) {
-            auto* const at = static_cast<std::byte*>(data);
-            if (at < chunk.base || at >= chunk.base + chunk.size) {
-                continue;
-            }
-            const auto offset = static_cast<std::size_t>(at - chunk.base);
-            auto block = chunk.freeBlocks.emplace(offset, size).first;
-            // Join the neighbours, so that the chunk does not fall apart into small pieces.
-            if (const auto next = std::next(block); next != chunk.freeBlocks.end() && offset + size == next->first) {
-                block->second += next->second;
-                chunk.freeBlocks.erase(next);
-            }
-            if (block != chunk.freeBlocks.begin()) {
-                const auto previous = std::prev(block);
-                if (previous->first + previous->second == offset) {
-                    previous->second += block->second;
-                    chunk.freeBlocks.erase(block);
-                }
-            }
-            return;
-        }
+    const std::size_t units = UnitsOf(bytes);
+    if (units * kAlignment > chunkBytes_ / 4) {
+        ReleaseOwnPages(data);
+        return;
     }
-    ::operator delete(data, std::align_val_t{kAlignment});
-}
-
-std::size_t LockedPool::LockedBytes() const {
     std::lock_guard lock(mutex_);
-    std::size_t total = 0;
-    for (const Chunk& chunk : chunks_) {
-        total += chunk.size;
+    auto* const at = static_cast<std::byte*>(data);
+    const auto chunk = std::find_if(chunks_.begin(), chunks_.end(), [at](const Chunk& c) {
+        return at >= c.base && at < c.base + c.size;
+    });
+    if (chunk == chunks_.end()) {
+        return;
     }
-    return total;
+    Mark(chunk->used, static_cast<std::size_t>(at - chunk->base) / kAlignment, units, false);
+    chunk->freeUnits += units;
+    // An empty chunk goes back to the system when another empty one is kept for what comes next.
+    const auto empty = [](const Chunk& c) { return c.freeUnits == c.size / kAlignment; };
+    if (empty(*chunk) && std::count_if(chunks_.begin(), chunks_.end(), empty) > 1) {
+        UnmapPages(chunk->base, chunk->size, chunk->locked);
+        Count(chunk->locked, chunk->size, false);
+        chunks_.erase(chunk);
+    }
 }
 
-void* LockedPool::AllocateFromChunks(std::size_t size) {
+std::size_t LockedPool::LockedBytes() const { return lockedBytes_; }
+
+std::size_t LockedPool::UnlockedBytes() const { return unlockedBytes_; }
+
+void* LockedPool::AllocateFromChunks(std::size_t units) {
     for (Chunk& chunk : chunks_) {
-        for (auto block = chunk.freeBlocks.begin(); block != chunk.freeBlocks.end(); ++block) {
-            if (block->second < size) {
-                continue;
-            }
-            const std::size_t offset = block->first;
-            auto node = chunk.freeBlocks.extract(block);
-            if (node.mapped() > size) {
-                // The rest stays free; its node is reused, so taking storage never allocates.
-                node.key() = offset + size;
-                node.mapped() -= size;
-                chunk.freeBlocks.insert(std::move(node));
-            }
-            return chunk.base + offset;
+        if (chunk.freeUnits < units) {
+            continue;
         }
+        const std::size_t chunkUnits = chunk.size / kAlignment;
+        const std::size_t first = FindFreeRun(chunk.used, chunkUnits, units);
+        if (first == chunkUnits) {
+            continue;
+        }
+        Mark(chunk.used, first, units, true);
+        chunk.freeUnits -= units;
+        return chunk.base + first * kAlignment;
     }
     return nullptr;
 }
 
-bool LockedPool::AddChunk() {
-    if (lockingRefused_ || chunks_.size() >= maxChunks_) {
-        return false;
-    }
-    chunks_.reserve(maxChunks_);
-    void* mapped = ::mmap(nullptr, chunkBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) {
-        return false;
-    }
-    // Leaving the pages out of core dumps is worth having even where the kernel lacks the advice.
-    ::madvise(mapped, chunkBytes_, MADV_DONTDUMP);
-    if (::mlock(mapped, chunkBytes_) != 0) {
-        // Over RLIMIT_MEMLOCK, or not allowed at all: it will not get better in this process.
-        ::munmap(mapped, chunkBytes_);
-        lockingRefused_ = true;
-        return false;
-    }
+void LockedPool::AddChunk() {
     Chunk chunk;
-    chunk.base = static_cast<std::byte*>(mapped);
+    chunk.used.assign(chunkBytes_ / kAlignment / kUnitsPerWord + 1, 0);
+    chunks_.reserve(chunks_.size() + 1);
+    const Pages pages = MapPages(chunkBytes_);
+    chunk.base = pages.base;
     chunk.size = chunkBytes_;
-    chunk.freeBlocks.emplace(0, chunkBytes_);
+    chunk.locked = pages.locked;
+    chunk.freeUnits = chunkBytes_ / kAlignment;
     chunks_.push_back(std::move(chunk));
-    return true;
+    Count(pages.locked, chunkBytes_, true);
+}
+
+void* LockedPool::AllocateOwnPages(std::size_t bytes) {
+    const std::size_t size = RoundUp(kHeaderBytes + bytes, PageSize());
+    const Pages pages = MapPages(size);
+    new (pages.base) OwnPagesHeader{size, pages.locked};
+    Count(pages.locked, size, true);
+    return pages.base + kHeaderBytes;
+}
+
+void LockedPool::ReleaseOwnPages(void* data) noexcept {
+    std::byte* const base = static_cast<std::byte*>(data) - kHeaderBytes;
+    const OwnPagesHeader header = *std::launder(reinterpret_cast<OwnPagesHeader*>(base));
+    UnmapPages(base, header.size, header.locked);
+    Count(header.locked, header.size, false);
+}
+
+void LockedPool::Count(bool locked, std::size_t bytes, bool adding) noexcept {
+    std::atomic<std::size_t>& counter = locked ? lockedBytes_ : unlockedBytes_;
+    if (adding) {
+        counter += bytes;
+    } else {
+        counter -= bytes;
+    }
 }
 
 }  // namespace Platform

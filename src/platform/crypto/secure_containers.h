@@ -18,25 +18,43 @@
 // secret is gone on every path without a wipe at each call site.
 namespace Platform {
 
-// A string over SecureAllocator. Short strings live inside the object itself, where no allocator
-// sees them: that storage is wiped here, when the string is cleared, assigned, moved from or ends.
+// A string over SecureAllocator. Its characters never live inside the object itself (the
+// short-string storage, where no allocator sees them and growth would leave them behind): every
+// string takes storage from the allocator when it is made. A moved-from string is empty and gets
+// such storage again when it is assigned.
 template <typename Char, typename Arena = LockedPoolArena>
 class BasicSecureString : public std::basic_string<Char, std::char_traits<Char>, SecureAllocator<Char, Arena>> {
 public:
     using Base = std::basic_string<Char, std::char_traits<Char>, SecureAllocator<Char, Arena>>;
-    using Base::Base;
 
-    BasicSecureString() noexcept = default;
-    BasicSecureString(const BasicSecureString&) = default;
+    BasicSecureString() { TakeOutOfLineStorage(); }
+    BasicSecureString(const BasicSecureString& other) : BasicSecureString() { Base::append(other); }
     BasicSecureString(BasicSecureString&& other) noexcept : Base(std::move(other)) { other.clear(); }
+    // Whatever a string can be made of: text, views, a count of one character, iterators.
+    template <typename... Args>
+        requires(!(sizeof...(Args) == 1 && (std::is_base_of_v<Base, std::remove_cvref_t<Args>> && ...)) &&
+                 requires(Base& text, Args&&... args) { text.append(std::forward<Args>(args)...); })
+    explicit(!(sizeof...(Args) != 1 || (std::is_convertible_v<Args &&, Base> && ...)))
+        BasicSecureString(Args&&... args)
+        : BasicSecureString() {
+        Base::append(std::forward<Args>(args)...);
+    }
     // What the string operations return (substr, operator+) becomes a secure string again.
-    BasicSecureString(const Base& other) : Base(other) {}
-    BasicSecureString(Base&& other) noexcept : Base(std::move(other)) { WipeStorage(other); }
+    BasicSecureString(const Base& other) : BasicSecureString() { Base::append(other); }
+    BasicSecureString(Base&& other) : BasicSecureString() {
+        if (other.capacity() > Base().capacity()) {
+            Base::swap(other);
+        } else {
+            Base::append(other);
+        }
+        WipeStorage(other);
+    }
     ~BasicSecureString() { WipeStorage(*this); }
 
     BasicSecureString& operator=(const BasicSecureString& other) {
         if (this != &other) {
             clear();
+            TakeOutOfLineStorage();
             Base::operator=(other);
         }
         return *this;
@@ -60,6 +78,7 @@ public:
     void clear() noexcept { WipeStorage(*this); }
 
 private:
+    void TakeOutOfLineStorage() { Base::reserve(Base().capacity() + 1); }
     static void WipeStorage(Base& text) noexcept {
         SecureWipe(text.data(), text.capacity() * sizeof(Char));
         text.Base::clear();

@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/crypto/hmac_sha512.h"
 #include "platform/crypto/secure_containers.h"
+#include "platform/crypto/stack_wipe.h"
 
 namespace Program {
 
@@ -30,6 +31,7 @@ constexpr std::size_t kSerializedSize = 78;
 }  // namespace
 
 Platform::SecureString DeriveBip32MasterExtendedPrivateKey(std::span<const std::uint8_t> seed) {
+    const Platform::StackWipe stackWipe;
     constexpr std::string_view kHmacKey = "Bitcoin seed";
     // I, I_L and I_R are wiped by their owners on every way out, the error below included.
     Platform::SecureBytes hmac(Platform::kHmacSha512Size);

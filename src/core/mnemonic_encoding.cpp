@@ -9,10 +9,12 @@
 #include "core/word_lookup.h"
 #include "platform/crypto/random.h"
 #include "platform/crypto/secure_containers.h"
+#include "platform/crypto/stack_wipe.h"
 
 namespace Program {
 
 Platform::SecureWords BuildMnemonicFromEntropyBits(std::span<const std::int32_t> entropyBits) {
+    const Platform::StackWipe stackWipe;
     const std::size_t count = entropyBits.size();
     if (count != 128 && count != 192 && count != 256) {
         throw ArgumentError("Entropy must contain 128, 192, or 256 bits.");
@@ -35,6 +37,7 @@ Platform::SecureWords BuildMnemonicFromEntropyBits(std::span<const std::int32_t>
 
 Platform::SecureString CalculateLastWord(std::span<const Platform::SecureString> firstWords, std::int32_t totalWords,
                               std::optional<std::span<const std::int32_t>> manualTailBits) {
+    const Platform::StackWipe stackWipe;
     if (!IsStandardMnemonicWordCount(totalWords)) {
         throw ArgumentError("Total words must be 12, 18, or 24.");
     }

@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "core/word_lookup.h"
 #include "platform/crypto/secure_containers.h"
+#include "platform/crypto/stack_wipe.h"
 
 namespace Program {
 
@@ -26,6 +27,7 @@ bool WriteWordIndices(std::span<const Platform::SecureString> words, std::span<s
 bool IsStandardMnemonicWordCount(std::int32_t count) { return count == 12 || count == 18 || count == 24; }
 
 bool ValidateMnemonicChecksum(std::span<const Platform::SecureString> words) {
+    const Platform::StackWipe stackWipe;
     if (words.size() > 24 || !IsStandardMnemonicWordCount(static_cast<std::int32_t>(words.size()))) {
         return false;
     }
@@ -36,6 +38,7 @@ bool ValidateMnemonicChecksum(std::span<const Platform::SecureString> words) {
 
 Platform::SecureWords GetChecksumValidFinalWords(std::optional<std::span<const Platform::SecureString>> firstWords,
                                                     std::int32_t totalWords) {
+    const Platform::StackWipe stackWipe;
     Platform::SecureWords result;
     // Without a standard length or with a first word outside the list, no last word can pass.
     if (!firstWords || !IsStandardMnemonicWordCount(totalWords) ||

@@ -8,6 +8,7 @@
 #include "core/program_state.h"
 #include "platform/crypto/pbkdf2.h"
 #include "platform/text/unicode.h"
+#include "platform/crypto/stack_wipe.h"
 
 namespace Program {
 
@@ -44,6 +45,7 @@ Platform::SecureString GetMnemonicSentence() {
 }
 
 Platform::SecureBytes DeriveBip39Seed() {
+    const Platform::StackWipe stackWipe;
     const Platform::SecureString sentence = GetMnemonicSentence();
     Platform::SecureString salt;
     constexpr std::string_view kSaltPrefix = "mnemonic";

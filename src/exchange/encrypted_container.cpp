@@ -7,6 +7,7 @@
 #include "platform/crypto/aes_gcm.h"
 #include "platform/crypto/argon2id.h"
 #include "platform/crypto/random.h"
+#include "platform/crypto/stack_wipe.h"
 
 namespace Program {
 
@@ -28,6 +29,7 @@ static_assert(kTagOffset + kContainerTagSize == kContainerHeaderSize);
 }  // namespace
 
 Platform::SecureBytes DeriveArgon2idKey(std::string_view password, std::span<const std::uint8_t> salt16) {
+    const Platform::StackWipe stackWipe;
     if (password.empty()) {
         throw ArgumentError("The password must not be empty.");
     }
@@ -42,6 +44,7 @@ Platform::SecureBytes DeriveArgon2idKey(std::string_view password, std::span<con
 }
 
 Platform::SecureBytes EncryptAES(std::span<const std::uint8_t> plaintext, std::string_view password) {
+    const Platform::StackWipe stackWipe;
     Platform::SecureBytes container(kContainerHeaderSize + plaintext.size());
     const std::span<std::uint8_t> bytes = std::span(container);
     std::copy(encryptedFileMagic.begin(), encryptedFileMagic.end(), bytes.begin());
@@ -68,6 +71,7 @@ EncryptedContainerParts SplitEncryptedContainer(std::span<const std::uint8_t> da
 }
 
 Platform::SecureBytes DecryptArgon2AesGcm(std::span<const std::uint8_t> data, std::string_view password) {
+    const Platform::StackWipe stackWipe;
     const EncryptedContainerParts parts = SplitEncryptedContainer(data);
     Platform::SecureBytes plaintext(parts.ciphertext.size());
     const Platform::SecureBytes key = DeriveArgon2idKey(password, parts.salt);

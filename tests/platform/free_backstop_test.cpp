@@ -1,46 +1,17 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "support/own_memory.h"
+
 namespace {
 
-// Reads the process's own memory through /proc/self/mem, so that a block can be looked at after it
-// was freed without touching it through a pointer. The file is opened before anything is freed:
-// opening it allocates, and could take the freed block again.
-class OwnMemory {
-public:
-    OwnMemory() : fd_(::open("/proc/self/mem", O_RDONLY | O_CLOEXEC)) {}
-    ~OwnMemory() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    bool Readable() const { return fd_ >= 0; }
-    // Whether the bytes from `from` to `to` of the block at `address` are all zero. The
-    // allocator keeps its list links in the first 16 bytes of a free block, so tests look past them.
-    bool ZeroBetween(std::uintptr_t address, std::size_t from, std::size_t to) const {
-        std::array<unsigned char, 4096> bytes{};
-        const std::size_t size = std::min(to - from, bytes.size());
-        if (::pread(fd_, bytes.data(), size, static_cast<off_t>(address + from)) != static_cast<ssize_t>(size)) {
-            return false;
-        }
-        return std::all_of(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size),
-                           [](unsigned char b) { return b == 0; });
-    }
-
-private:
-    int fd_;
-};
-
+// The allocator keeps its list links in the first 16 bytes of a free block: tests look past them.
 constexpr std::size_t kLinks = 16;
 constexpr char kSecret[] = "legal winner thank year wave sausage worth useful legal winner thank yellow";
 
@@ -52,7 +23,7 @@ protected:
 #endif
         ASSERT_TRUE(memory_.Readable());
     }
-    OwnMemory memory_;
+    TestSupport::OwnMemory memory_;
 };
 
 TEST_F(FreeBackstop, FreeAndDeleteWipeTheBlock) {
@@ -61,14 +32,14 @@ TEST_F(FreeBackstop, FreeAndDeleteWipeTheBlock) {
     const auto copyAt = reinterpret_cast<std::uintptr_t>(copy);
     const std::size_t copySize = ::malloc_usable_size(copy);
     std::free(copy);
-    EXPECT_TRUE(memory_.ZeroBetween(copyAt, kLinks, copySize)) << "free";
+    EXPECT_TRUE(memory_.AllBytesAre(0, copyAt, kLinks, copySize)) << "free";
 
     // A C++ copy: the standard library's operator delete ends in free.
     auto text = std::make_unique<std::string>(kSecret);
     const auto textAt = reinterpret_cast<std::uintptr_t>(text->data());
     const std::size_t textSize = text->capacity() + 1;
     text.reset();
-    EXPECT_TRUE(memory_.ZeroBetween(textAt, kLinks, textSize)) << "delete";
+    EXPECT_TRUE(memory_.AllBytesAre(0, textAt, kLinks, textSize)) << "delete";
 }
 
 TEST_F(FreeBackstop, ReallocWipesTheBlockItLeavesAndWhatAShrinkCutsOff) {
@@ -81,14 +52,14 @@ TEST_F(FreeBackstop, ReallocWipesTheBlockItLeavesAndWhatAShrinkCutsOff) {
     ASSERT_NE(grown, nullptr);
     ASSERT_NE(reinterpret_cast<std::uintptr_t>(grown), oldAt);
     EXPECT_EQ(std::string(grown), kSecret);
-    EXPECT_TRUE(memory_.ZeroBetween(oldAt, kLinks, oldSize)) << "the block realloc moved from";
+    EXPECT_TRUE(memory_.AllBytesAre(0, oldAt, kLinks, oldSize)) << "the block realloc moved from";
 
     std::memset(grown, 'x', 4000);
     const auto shrunkAt = reinterpret_cast<std::uintptr_t>(grown);
     grown = static_cast<char*>(std::realloc(grown, 100));
     ASSERT_EQ(reinterpret_cast<std::uintptr_t>(grown), shrunkAt);
     // Past the allocator's own fields at the start and the end of the part it gave back.
-    EXPECT_TRUE(memory_.ZeroBetween(shrunkAt, 160, 3800)) << "the part a shrink cut off";
+    EXPECT_TRUE(memory_.AllBytesAre(0, shrunkAt, 160, 3800)) << "the part a shrink cut off";
     std::free(grown);
 }
 

@@ -5,10 +5,12 @@
 #include <ZXing/ReadBarcode.h>
 
 #include "platform/errors.h"
+#include "platform/crypto/stack_wipe.h"
 
 namespace Platform {
 
 std::optional<SecureString> ReadQrCode(std::span<const std::uint8_t> luminance, int width, int height) {
+    const StackWipe stackWipe;
     if (width <= 0 || height <= 0 ||
         luminance.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         throw Program::ArgumentError("The luminance buffer does not match the image size.");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/crypto/stack_wipe.h"
 
 namespace Platform {
 
@@ -24,6 +25,7 @@ struct QrCodeFree {
 }  // namespace
 
 QrSymbol EncodeQrSymbol(std::string_view text) {
+    const StackWipe stackWipe;
     if (text.empty() || text.find('\0') != std::string_view::npos) {
         throw Program::ArgumentError("A QR code text must be non-empty and hold no NUL character.");
     }

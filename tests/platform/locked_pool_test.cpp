@@ -40,6 +40,16 @@ bool HasVmFlag(const void* data, const std::string& flag) {
     return false;
 }
 
+// Locked and left out of dumps; the address sanitizer turns mlock into a no-op, so there only
+// the second can be seen.
+bool IsLockedAndUndumped(const void* data) {
+#if defined(__SANITIZE_ADDRESS__)
+    return HasVmFlag(data, "dd");
+#else
+    return HasVmFlag(data, "lo") && HasVmFlag(data, "dd");
+#endif
+}
+
 TEST(LockedPool, ServesAlignedSeparateBlocksAndTakesThemBack) {
     Platform::LockedPool pool(kChunk);
     std::vector<std::pair<std::uint8_t*, std::size_t>> blocks;
@@ -92,13 +102,13 @@ TEST(LockedPool, LocksItsChunksWhenTheSystemAllows) {
         quarters.push_back(pool.Allocate(kChunk / 4));
     }
     EXPECT_EQ(pool.LockedBytes(), kChunk);
-    EXPECT_TRUE(HasVmFlag(quarters[0], "lo") && HasVmFlag(quarters[0], "dd"));
+    EXPECT_TRUE(IsLockedAndUndumped(quarters[0]));
     for (void* quarter : quarters) {
         pool.Release(quarter, kChunk / 4);
     }
     // A large block is locked on pages of its own, which go back to the system with it.
     void* large = pool.Allocate(3 * kChunk);
-    EXPECT_TRUE(HasVmFlag(large, "lo") && HasVmFlag(large, "dd"));
+    EXPECT_TRUE(IsLockedAndUndumped(large));
     EXPECT_GT(pool.LockedBytes(), 4 * kChunk);
     pool.Release(large, 3 * kChunk);
     EXPECT_EQ(pool.LockedBytes(), kChunk);

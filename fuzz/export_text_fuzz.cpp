@@ -24,10 +24,10 @@ namespace {
 class FuzzConsole : public Platform::BufferedConsole {
 public:
     using BufferedConsole::BufferedConsole;
-    bool KeyAvailable() override { return true; }
 
 protected:
     std::optional<Platform::KeyInfo> NextKey() override { return Platform::KeyInfo{Platform::Key::Enter, U'\r'}; }
+    bool InputWaiting() override { return true; }
 };
 
 }  // namespace

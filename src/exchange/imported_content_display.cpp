@@ -101,10 +101,12 @@ std::string_view ShownPart(std::string_view line) {
 }
 
 // Makes rows y to y + rows - 1 (as many as the buffer holds) part of the buffer: when they pass its
-// last row, the buffer scrolls up as writing past it does, and y moves up with it.
+// last row, the buffer scrolls up as writing past it does, and y moves up with it. In a buffer of a
+// row or two, what was written last may have scrolled y above the buffer: the rows start at its top.
 void MakeRoom(int& y, std::int64_t rows) {
     Platform::Console& console = Platform::CurrentConsole();
     const int height = console.BufferHeight();
+    y = std::max(y, 0);
     const std::int64_t over = y + std::min<std::int64_t>(rows, height) - height;
     if (over <= 0) {
         return;

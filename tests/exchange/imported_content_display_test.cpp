@@ -286,3 +286,38 @@ TEST_F(DisplayImportedContent, ANarrowBufferMovesTheRowsBelowALongValueDownAndCu
 }
 
 }  // namespace
+
+namespace {
+
+// The smallest buffers (as a tiny terminal gives them) scroll at nearly every row and wrap every
+// grid cell, and a heading exactly as wide as the buffer scrolls it twice: the screen must stay
+// inside the buffer and end with its closing line all the same.
+TEST(DisplayImportedContentInTinyBuffers, EveryBlockIsDrawnInsideTheBufferAndTheClosingLineEndsIt) {
+    Program::Initialize();
+    Export full;
+    full.words = kValid24;
+    full.passphrase = "TREZOR";
+    full.seed = kSeed;
+    full.rootKey = kRootKey;
+    for (const std::string& text : {Appended(Text(full), MnemonicExport(kValid24)), std::string("BIP39 Seed\nd")}) {
+        for (const int width : {1, 5, 10, 11, 12, 13, 20}) {
+            for (const int height : {1, 2, 3, 7}) {
+                TestConsole console(width, height, height);
+                Platform::ScopedConsole scoped(console);
+                console.QueueKey(Platform::Key::Enter, U'\r');
+                ASSERT_NO_THROW(Program::DisplayImportedContent(text)) << width << "x" << height;
+                if (height < 3) {
+                    continue;  // the closing line's line break scrolls it away
+                }
+                // The closing line's last row is above the cursor, and one more above when the
+                // line fills it exactly.
+                const auto columns = static_cast<std::size_t>(width);
+                const int row = console.GetCursorPosition().row - 1 - (kClosing.size() % columns == 0 ? 1 : 0);
+                EXPECT_EQ(console.Row(row), kClosing.substr((kClosing.size() - 1) / columns * columns))
+                    << width << "x" << height;
+            }
+        }
+    }
+}
+
+}  // namespace

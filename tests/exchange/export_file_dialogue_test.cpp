@@ -136,6 +136,27 @@ TEST_F(ExportDialogue, WithoutOptionsItGoesStraightToThePasswordAndSealsTheMnemo
     EXPECT_EQ(console.PendingInput(), 0u);
 }
 
+TEST_F(ExportDialogue, AFileNameWithWideCharactersIsEchoedAndNamedAsSaved) {
+    // Typed key by key, so the echo draws it: Hangul and the emoji take two cells each, and the
+    // x after them stands where the terminal shows it.
+    const std::string name = "myexpb\u00e9\ud55c\U0001F511x";
+    Passwords(kPassword, kPassword);
+    Masked(name);
+    console.QueueLine("");
+    AnyKey();
+    EXPECT_TRUE(Run());
+    const int echo = RowOf("Enter Filename (Without Extension): " + name);
+    ASSERT_GE(echo, 0) << Dump();
+    // The prompt takes columns 0..35, "myexpbé" 36..42.
+    EXPECT_EQ(console.CharacterAt(43, echo), U'\ud55c');
+    EXPECT_EQ(console.CharacterAt(44, echo), Platform::kWideRightHalf);
+    EXPECT_EQ(console.CharacterAt(45, echo), U'\U0001F511');
+    EXPECT_EQ(console.CharacterAt(47, echo), U'x');
+    EXPECT_GE(RowOf("Mnemonic Seed Is Encrypted And Saved To " + name + ".enc"), 0) << Dump();
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / (name + ".enc")));
+    EXPECT_EQ(Body(Plaintext(name + ".enc")).substr(0, 6), "Note: ");
+}
+
 TEST_F(ExportDialogue, UnequalPasswordsAreAskedForAgain) {
     Passwords(kPassword, kPassword + "x");
     Passwords("Another-Quite-Long-Pass-91", "Another-Quite-Long-Pass-91");

@@ -94,6 +94,40 @@ TEST(FrameRenderer, DrawsTheViewAndHidesACursorOutsideIt) {
     EXPECT_EQ(FrameRenderer().Render(right), "\x1b[0m\x1b[H\x1b[2Jdefgh\x1b[1;2H\x1b[?25h");
 }
 
+TEST(FrameRenderer, AWideCharacterIsWrittenOnceAndItsCombiningMarksWithIt) {
+    ScreenBuffer buffer(6, 2, 10);
+    buffer.Write(U"a\ud55cbe\u0301");
+    FrameRenderer renderer;
+    // The right half writes nothing; after a character outside ASCII the next cell is addressed
+    // anew, so the terminal's cursor stays in step whatever width it gives the character.
+    EXPECT_EQ(renderer.Render(Frame::FromBuffer(buffer, true)),
+              "\x1b[0m\x1b[H\x1b[2Ja\xed\x95\x9c\x1b[1;4Hbe\xcc\x81\x1b[1;6H\x1b[?25h");
+    // Writing over the right half blanks the left one: both cells are sent.
+    buffer.SetCursor(2, 0);
+    buffer.Write(U"x");
+    EXPECT_EQ(renderer.Render(Frame::FromBuffer(buffer, true)), "\x1b[1;2H x");
+}
+
+TEST(FrameRenderer, AWideCharacterCutByTheViewsEdgeShowsAsABlank) {
+    ScreenBuffer buffer(5, 2, 10);
+    buffer.Write(U"abc\ud55c");
+    buffer.Resize(4, 2);
+    Frame frame = Frame::FromBuffer(buffer, false);
+    EXPECT_EQ(frame.cells[3].ch, U' ') << "its right half is hidden";
+    buffer.MoveView(0, 1);
+    frame = Frame::FromBuffer(buffer, false);
+    EXPECT_EQ(frame.cells[2].ch, U'\ud55c');
+    EXPECT_EQ(frame.cells[3].ch, Platform::kWideRightHalf);
+    buffer.Resize(5, 2);
+    buffer.SetCursor(0, 1);
+    buffer.Write(U"\ud55cz");
+    buffer.Resize(4, 2);
+    buffer.MoveView(0, 1);
+    frame = Frame::FromBuffer(buffer, false);
+    EXPECT_EQ(frame.cells[4].ch, U' ') << "its left half is left of the view";
+    EXPECT_EQ(frame.cells[5].ch, U'z');
+}
+
 TEST(FrameRenderer, ResizeRedrawsEverything) {
     ScreenBuffer buffer(5, 2, 20);
     buffer.Write(U"ab");

@@ -315,3 +315,56 @@ TEST(ScreenBuffer, TheViewReachesColumnsANarrowedWindowHides) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row as cells: each cell's character (a wide character's right half as '>') and its marks.
+std::u32string CellsOf(const ScreenBuffer& buffer, int row) {
+    std::u32string cells;
+    for (int column = 0; column < buffer.Width(); ++column) {
+        const Platform::Cell& cell = buffer.At(column, row);
+        cells += cell.ch == Platform::kWideRightHalf ? U'>' : cell.ch;
+        for (const char32_t mark : cell.marks) {
+            if (mark != 0) cells += mark;
+        }
+        cells += U'|';
+    }
+    return cells;
+}
+
+// Wide characters (Hangul, CJK, emoji) take two cells, combining marks join the cell before them,
+// as a terminal shows them; in a 5-column buffer.
+TEST(ScreenBuffer, CellsAreCountedAsATerminalCountsThem) {
+    struct Case {
+        const char* name;
+        std::u32string text;
+        std::u32string row0;
+        std::u32string row1;
+        int cursorColumn;
+        int cursorRow;
+    };
+    const std::vector<Case> cases = {
+        {"Narrow", U"ab\u00e9", U"a|b|\u00e9| | |", U" | | | | |", 3, 0},
+        {"WideTakesTwoCells", U"a\ud55cb", U"a|\ud55c|>|b| |", U" | | | | |", 4, 0},
+        {"Emoji", U"\U0001F511x", U"\U0001F511|>|x| | |", U" | | | | |", 3, 0},
+        {"CombiningMarkJoinsTheCellBefore", U"e\u0301\u0323x", U"e\u0301\u0323|x| | | |", U" | | | | |", 2, 0},
+        {"MarkOnAWideCharacter", U"\ud55c\u0301", U"\ud55c\u0301|>| | | |", U" | | | | |", 2, 0},
+        {"MarksBeyondTwoAreDropped", U"a\u0301\u0302\u0303", U"a\u0301\u0302| | | | |", U" | | | | |", 1, 0},
+        {"WideAtTheLastColumnWraps", U"abcd\ud55c", U"a|b|c|d| |", U"\ud55c|>| | | |", 2, 1},
+        {"WideFillingTheRowMovesToTheNextRow", U"abc\ud55c", U"a|b|c|\ud55c|>|", U" | | | | |", 0, 1},
+        {"MarkAfterAWrapJoinsTheRowAbove", U"abcde\u0301", U"a|b|c|d|e\u0301|", U" | | | | |", 0, 1},
+        {"NarrowOverALeftHalfBlanksTheRightHalf", U"\ud55c\rx", U"x| | | | |", U" | | | | |", 1, 0},
+        {"NarrowOverARightHalfBlanksTheLeftHalf", U"\ud55c\bx", U" |x| | | |", U" | | | | |", 2, 0},
+        {"WideOverHalvesOfTwoWides", U"\ud55c\ud55c\r.\u4e2d", U".|\u4e2d|>| | |", U" | | | | |", 3, 0},
+    };
+    for (const Case& c : cases) {
+        ScreenBuffer buffer(5, 2, 4);
+        buffer.Write(c.text);
+        EXPECT_EQ(CellsOf(buffer, 0), c.row0) << c.name;
+        EXPECT_EQ(CellsOf(buffer, 1), c.row1) << c.name;
+        EXPECT_EQ(buffer.Cursor().column, c.cursorColumn) << c.name;
+        EXPECT_EQ(buffer.Cursor().row, c.cursorRow) << c.name;
+    }
+}
+
+}  // namespace

@@ -52,6 +52,47 @@ TEST(BufferedConsole, BackspaceStepsBackOverAWrappedLine) {
     EXPECT_EQ(console.Row(1), "");
 }
 
+TEST(BufferedConsole, EchoAndBackspaceTakeTheCellsATerminalGivesACharacter) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> typed;  // text, with "\b" for Backspace
+        const char* line;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {"WideCharactersAndEmoji", {"a\ud55c\U0001F511", "\b", "x"}, "a\ud55cx", {"a\ud55cx", ""}},
+        {"ACombiningMarkComesOffItsCharacter", {"e\u0301\u0302", "\b"}, "e\u0301", {"e\u0301", ""}},
+        {"MarkThenItsCharacter", {"ae\u0301", "\b", "\b", "o"}, "ao", {"ao", ""}},
+        {"AWideCharacterThatWrappedFromTheLastColumn", {"abcde\ud55c", "\b", "f"}, "abcdef", {"abcdef", ""}},
+        {"WrappedThenBackOverTheRowEnd", {"abcde\ud55c\u4e2d", "\b", "\b", "\b", "\b", "xyz"}, "abcxyz",
+         {"abcxyz", ""}},
+    };
+    for (const Case& c : cases) {
+        TestConsole console(6, 4);
+        for (const std::string& typed : c.typed) {
+            if (typed == "\b") {
+                console.QueueKey(Key::Backspace, U'\b');
+            } else {
+                console.QueueText(typed);
+            }
+        }
+        console.QueueKey(Key::Enter, U'\r');
+        EXPECT_EQ(console.ReadLine(), c.line) << c.name;
+        EXPECT_EQ(console.Rows(0, 1), c.rows) << c.name;
+    }
+}
+
+TEST(BufferedConsole, AMarkTypedBeforeAnyCharacterIsNotJoinedToThePrompt) {
+    TestConsole console(6, 4);
+    console.Write("ab:");
+    console.QueueText("\u0301x");
+    console.QueueKey(Key::Backspace, U'\b');
+    console.QueueKey(Key::Backspace, U'\b');
+    console.QueueKey(Key::Enter, U'\r');
+    EXPECT_EQ(console.ReadLine(), "");
+    EXPECT_EQ(console.Row(0), "ab:");
+}
+
 TEST(BufferedConsole, KeyAvailableConsumesNothing) {
     TestConsole console;
     EXPECT_FALSE(console.KeyAvailable());

@@ -51,6 +51,19 @@ TEST(Utf8, Utf16LengthCountsSupplementaryCharactersTwice) {
     EXPECT_EQ(Platform::Utf16Length("\xFF" "a"), 2u);
 }
 
+TEST(CharacterWidth, CountsCellsAsATerminalDoes) {
+    struct Case {
+        char32_t c;
+        int cells;
+    };
+    for (const Case c : {Case{U'a', 1}, Case{U'\u00e9', 1}, Case{U'\u0416', 1}, Case{U'\u3042', 2}, Case{U'\ud55c', 2},
+                         Case{U'\u4e2d', 2}, Case{U'\uff21', 2}, Case{U'\U0001F511', 2}, Case{U'\U0001F600', 2},
+                         Case{U'\u0301', 0}, Case{U'\u0323', 0}, Case{U'\u200b', 0}, Case{U'\ufffd', 1},
+                         Case{char32_t{0x110000}, 1}}) {
+        EXPECT_EQ(Platform::CharacterWidth(c.c), c.cells) << std::hex << static_cast<std::uint32_t>(c.c);
+    }
+}
+
 TEST(Nfkd, DecomposesCanonicallyAndByCompatibilityInCanonicalOrder) {
     struct Case {
         const char* input;

@@ -6,6 +6,28 @@
 #include "platform/console/key_decoder.h"
 #include "platform/text/unicode.h"
 
+namespace {
+
+// A row's text as a terminal shows it: a wide character once, marks after their character.
+template <typename CellAt>
+std::string RowText(int width, CellAt cellAt) {
+    std::u32string text;
+    for (int column = 0; column < width; ++column) {
+        const Platform::Cell& cell = cellAt(column);
+        if (cell.ch == Platform::kWideRightHalf) {
+            continue;
+        }
+        text.push_back(cell.ch);
+        for (const char32_t mark : cell.marks) {
+            if (mark != 0) text.push_back(mark);
+        }
+    }
+    text.erase(text.find_last_not_of(U' ') + 1);
+    return std::string(Platform::EncodeUtf8(text));
+}
+
+}  // namespace
+
 TestConsole::TestConsole(int windowWidth, int windowHeight, int bufferHeight)
     : BufferedConsole(windowWidth, windowHeight, bufferHeight) {}
 
@@ -109,25 +131,18 @@ std::optional<Platform::SecureString> TestConsole::ReadLine() {
 
 std::string TestConsole::Row(int row) {
     return WithBuffer([&](Platform::ScreenBuffer& b) {
-        std::u32string text;
-        for (int column = 0; column < b.Width(); ++column) {
-            text.push_back(b.At(column, row).ch);
-        }
-        text.erase(text.find_last_not_of(U' ') + 1);
-        return std::string(Platform::EncodeUtf8(text));
+        return RowText(b.Width(), [&](int column) -> const Platform::Cell& { return b.At(column, row); });
     });
 }
+
 
 std::vector<std::string> TestConsole::Shown() {
     const Platform::Frame frame = WithBuffer([&](Platform::ScreenBuffer& b) { return Platform::Frame::FromBuffer(b, true); });
     std::vector<std::string> rows;
     for (int row = 0; row < frame.height; ++row) {
-        std::u32string text;
-        for (int column = 0; column < frame.width; ++column) {
-            text.push_back(frame.cells[static_cast<std::size_t>(row * frame.width + column)].ch);
-        }
-        text.erase(text.find_last_not_of(U' ') + 1);
-        rows.emplace_back(Platform::EncodeUtf8(text));
+        rows.push_back(RowText(frame.width, [&](int column) -> const Platform::Cell& {
+            return frame.cells[static_cast<std::size_t>(row * frame.width + column)];
+        }));
     }
     return rows;
 }
@@ -138,6 +153,10 @@ std::vector<std::string> TestConsole::Rows(int first, int last) {
         rows.push_back(Row(row));
     }
     return rows;
+}
+
+char32_t TestConsole::CharacterAt(int column, int row) {
+    return WithBuffer([&](Platform::ScreenBuffer& b) { return b.At(column, row).ch; });
 }
 
 Platform::ConsoleColor TestConsole::ForegroundAt(int column, int row) {

@@ -48,6 +48,8 @@ public:
     std::string Row(int row);
     // Rows first..last (inclusive), as Row gives them.
     std::vector<std::string> Rows(int first, int last);
+    // The character of a cell (Platform::kWideRightHalf for a wide character's right half).
+    char32_t CharacterAt(int column, int row);
     Platform::ConsoleColor ForegroundAt(int column, int row);
     Platform::ConsoleColor BackgroundAt(int column, int row);
     // Bell characters written since the last call.

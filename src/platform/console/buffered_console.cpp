@@ -1,5 +1,8 @@
 #include "platform/console/buffered_console.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/errors.h"
 #include "platform/text/unicode.h"
 
@@ -153,6 +156,18 @@ KeyInfo BufferedConsole::ReadKey() {
 std::optional<SecureString> BufferedConsole::ReadLine() {
     // The line may be a note or another secret: its code points are wiped when it ends.
     SecureU32String line;
+    // Where the echo of each code point began, so that Backspace takes back exactly its cells:
+    // two for a wide character, one after a wrap that left the last column blank.
+    std::vector<CursorPosition> starts;
+    // Marks before the line's first character have no cell of the line to join: joined to the
+    // prompt's last cell, no Backspace could take them off, so they are not echoed.
+    const auto echo = [&](ScreenBuffer& b, std::size_t i) {
+        starts.push_back(b.Cursor());
+        if (std::any_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                        [](char32_t c) { return CharacterWidth(c) != 0; })) {
+            b.Write(std::u32string_view(&line[i], 1));
+        }
+    };
     for (;;) {
         const auto key = NextScreenKey();
         if (!key) {
@@ -170,16 +185,27 @@ std::optional<SecureString> BufferedConsole::ReadLine() {
         }
         if (key->key == Key::Backspace) {
             if (!line.empty()) {
+                // A combining mark is taken off its character by writing the character again
+                // with the marks that are left.
+                const bool mark = CharacterWidth(line.back()) == 0;
                 line.pop_back();
-                WithBuffer([](ScreenBuffer& b) {
-                    // Step back over a wrapped line end as well.
-                    const auto cursor = b.Cursor();
-                    if (cursor.column == 0 && cursor.row > 0) {
-                        b.SetCursor(b.Width() - 1, cursor.row - 1);
-                        b.Write(U" ");
-                        b.SetCursor(b.Width() - 1, cursor.row - 1);
-                    } else {
-                        b.Write(U"\b \b");
+                std::size_t from = line.size();
+                while (mark && from > 0 && CharacterWidth(line[from - 1]) == 0) {
+                    --from;
+                }
+                if (mark && from > 0) {
+                    --from;
+                }
+                WithBuffer([&](ScreenBuffer& b) {
+                    const CursorPosition start = starts[from];
+                    const CursorPosition cursor = b.Cursor();
+                    const int cells = (cursor.row - start.row) * b.Width() + cursor.column - start.column;
+                    b.SetCursor(start.column, start.row);
+                    b.Write(SecureU32String(static_cast<std::size_t>(std::max(cells, 0)), U' '));
+                    b.SetCursor(start.column, start.row);
+                    starts.resize(from);
+                    for (std::size_t i = from; i < line.size(); ++i) {
+                        echo(b, i);
                     }
                 });
                 OnChanged();
@@ -188,7 +214,7 @@ std::optional<SecureString> BufferedConsole::ReadLine() {
         }
         if (key->keyChar >= 0x20 && key->keyChar != 0x7f) {
             line.push_back(key->keyChar);
-            WithBuffer([&](ScreenBuffer& b) { b.Write(std::u32string_view(&key->keyChar, 1)); });
+            WithBuffer([&](ScreenBuffer& b) { echo(b, line.size() - 1); });
             OnChanged();
         }
     }

@@ -29,7 +29,20 @@ Frame Frame::FromBuffer(const ScreenBuffer& buffer, bool cursorVisible) {
     const int left = buffer.ViewLeft();
     for (int row = 0; row < frame.height; ++row) {
         for (int column = 0; column < frame.width; ++column) {
-            frame.cells.push_back(top + row < buffer.Height() ? buffer.At(left + column, top + row) : Cell{});
+            if (top + row >= buffer.Height()) {
+                frame.cells.emplace_back();
+                continue;
+            }
+            Cell cell = buffer.At(left + column, top + row);
+            // Half a wide character, its other half outside the view, shows as a blank.
+            const bool leftHalfOut = cell.ch == kWideRightHalf && column == 0;
+            const bool rightHalfOut = column + 1 == frame.width && left + column + 1 < buffer.Stride() &&
+                                      buffer.At(left + column + 1, top + row).ch == kWideRightHalf;
+            if (leftHalfOut || rightHalfOut) {
+                cell.ch = U' ';
+                cell.marks = {};
+            }
+            frame.cells.push_back(cell);
         }
     }
     const CursorPosition cursor = buffer.Cursor();
@@ -77,12 +90,18 @@ void FrameRenderer::SetColors(SecureString& out, const Cell& cell) {
 
 void FrameRenderer::Put(SecureString& out, const Frame& frame, int column, int row) {
     const Cell& cell = frame.cells[static_cast<std::size_t>(row * frame.width + column)];
+    if (cell.ch == kWideRightHalf) {
+        return;  // drawn with the wide character to its left
+    }
     MoveTo(out, column, row);
     SetColors(out, cell);
     AppendUtf8(out, cell.ch);
-    // Past the last column the terminal waits to wrap, and a character outside ASCII may take
-    // another width: the next cell is addressed anew.
-    if (column + 1 >= frame.width || cell.ch >= 0x80) {
+    for (const char32_t mark : cell.marks) {
+        if (mark != 0) AppendUtf8(out, mark);
+    }
+    // Past the last column the terminal waits to wrap, and a character outside ASCII (or with
+    // marks) may take another width there: the next cell is addressed anew.
+    if (column + 1 >= frame.width || cell.ch >= 0x80 || cell.marks[0] != 0) {
         terminalCursor_.reset();
     } else {
         terminalCursor_ = CursorPosition{column + 1, row};
@@ -104,7 +123,11 @@ SecureString FrameRenderer::Render(const Frame& frame) {
         for (int column = 0; column < frame.width; ++column) {
             const auto index = static_cast<std::size_t>(row * frame.width + column);
             const Cell& cell = frame.cells[index];
-            const bool changed = full ? cell != blank : cell != previous_->cells[index];
+            // A wide character is drawn again when either of its halves changed.
+            const bool wide = column + 1 < frame.width && frame.cells[index + 1].ch == kWideRightHalf;
+            const bool changed = full ? cell != blank
+                                      : cell != previous_->cells[index] ||
+                                            (wide && frame.cells[index + 1] != previous_->cells[index + 1]);
             if (!changed) {
                 continue;
             }

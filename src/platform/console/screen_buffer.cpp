@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/errors.h"
+#include "platform/text/unicode.h"
 
 namespace Platform {
 
@@ -87,22 +88,85 @@ void ScreenBuffer::Write(std::u32string_view text) {
 }
 
 void ScreenBuffer::Put(char32_t ch) {
-    if (cursor_.column >= width_) {
+    const int cells = CharacterWidth(ch);
+    if (cells == 0) {
+        JoinMark(ch);
         return;
     }
-    Row& row = RowAt(cursor_.row);
-    if (row.cells.empty()) {
-        row.cells.assign(static_cast<std::size_t>(stride_), row.blank);
+    if (cursor_.column >= width_ || (cells == 2 && width_ < 2)) {
+        return;
     }
+    if (cells == 2 && cursor_.column + 1 == width_) {
+        // A wide character does not fit in the last column: it starts the next row, as a
+        // terminal puts it, and the column is left blank.
+        Row& full = Written(cursor_.row);
+        BreakWideCharacterAt(full, cursor_.column);
+        full.cells[static_cast<std::size_t>(cursor_.column)] = Cell{U' ', {}, foreground_, background_};
+        NewLine();
+    }
+    Row& row = Written(cursor_.row);
     // A row written in a narrowed window no longer holds what its hidden columns showed: they are
     // blanked, so widening cannot show an old tail beside new text.
     if (row.hiddenKept) {
         std::fill(row.cells.begin() + width_, row.cells.end(), Cell{});
         row.hiddenKept = false;
     }
-    row.cells[static_cast<std::size_t>(cursor_.column)] = Cell{ch, foreground_, background_};
-    if (++cursor_.column >= width_) {
+    const auto column = static_cast<std::size_t>(cursor_.column);
+    BreakWideCharacterAt(row, cursor_.column);
+    if (cells == 2) {
+        BreakWideCharacterAt(row, cursor_.column + 1);
+        row.cells[column + 1] = Cell{kWideRightHalf, {}, foreground_, background_};
+    }
+    row.cells[column] = Cell{ch, {}, foreground_, background_};
+    cursor_.column += cells;
+    if (cursor_.column >= width_) {
         NewLine();
+    }
+}
+
+ScreenBuffer::Row& ScreenBuffer::Written(int row) {
+    Row& stored = RowAt(row);
+    if (stored.cells.empty()) {
+        stored.cells.assign(static_cast<std::size_t>(stride_), stored.blank);
+    }
+    return stored;
+}
+
+void ScreenBuffer::BreakWideCharacterAt(Row& row, int column) {
+    const auto blank = [&](int at) {
+        Cell& half = row.cells[static_cast<std::size_t>(at)];
+        half.ch = U' ';
+        half.marks = {};
+    };
+    if (row.cells[static_cast<std::size_t>(column)].ch == kWideRightHalf) {
+        if (column > 0) blank(column - 1);
+    } else if (column + 1 < stride_ && row.cells[static_cast<std::size_t>(column) + 1].ch == kWideRightHalf) {
+        blank(column + 1);
+    }
+}
+
+void ScreenBuffer::JoinMark(char32_t mark) {
+    // The character before the cursor: on its row, or at the end of the row above when the
+    // cursor has just wrapped. Clipped drawing right of the buffer keeps nothing.
+    CursorPosition at{cursor_.column - 1, cursor_.row};
+    if (cursor_.column > width_) {
+        return;
+    }
+    if (cursor_.column == 0) {
+        if (cursor_.row == 0) {
+            return;
+        }
+        at = {width_ - 1, cursor_.row - 1};
+    }
+    Row& row = Written(at.row);
+    if (at.column > 0 && row.cells[static_cast<std::size_t>(at.column)].ch == kWideRightHalf) {
+        --at.column;
+    }
+    for (char32_t& slot : row.cells[static_cast<std::size_t>(at.column)].marks) {
+        if (slot == 0) {
+            slot = mark;
+            return;
+        }
     }
 }
 
@@ -123,7 +187,7 @@ void ScreenBuffer::NewLine() {
 
 void ScreenBuffer::Blank(Row& row) {
     row.cells = SecureVector<Cell>();
-    row.blank = Cell{U' ', foreground_, background_};
+    row.blank = Cell{U' ', {}, foreground_, background_};
     row.hiddenKept = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -10,13 +11,19 @@
 
 namespace Platform {
 
+// One cell of the grid, as a terminal counts them: a wide character takes its cell and the next,
+// which holds kWideRightHalf; combining marks join the cell of the character before them (as many
+// as fit; a terminal stacks few more).
 struct Cell {
     char32_t ch = U' ';
+    std::array<char32_t, 2> marks{};  // 0 where none
     ConsoleColor foreground = ConsoleColor::Default;
     ConsoleColor background = ConsoleColor::Default;
 
     bool operator==(const Cell&) const = default;
 };
+
+inline constexpr char32_t kWideRightHalf = 0;
 
 // A console screen buffer: a grid of cells taller than the window that shows part of it, a
 // cursor, the current colours and the window's top row. Writing advances the cursor and wraps
@@ -31,6 +38,8 @@ public:
     ScreenBuffer(int width, int windowHeight, int height = kDefaultHeight);
 
     int Width() const { return width_; }
+    // Columns each row keeps: the widest width so far (those right of Width() are hidden).
+    int Stride() const { return stride_; }
     int Height() const { return height_; }
     int WindowTop() const { return windowTop_; }
     int WindowHeight() const { return windowHeight_; }
@@ -98,6 +107,12 @@ private:
     void Blank(Row& row);
     void NewLine();
     void Put(char32_t ch);
+    // A combining mark: joins the cell of the character before the cursor.
+    void JoinMark(char32_t mark);
+    // Before a cell is written: a wide character it is half of loses its other half.
+    void BreakWideCharacterAt(Row& row, int column);
+    // The row, its cells made if it had none yet.
+    Row& Written(int row);
     void FollowCursor();
 
     int width_;

@@ -51,6 +51,10 @@ bool IsDecimalDigit(char32_t c);
 char32_t ToLowerInvariant(char32_t c);
 SecureString ToLowerInvariant(std::string_view text);
 
+// The cells a terminal gives the character: 2 for East Asian wide characters and emoji, 0 for
+// combining marks and other characters of no width (which join the cell before them), else 1.
+int CharacterWidth(char32_t c);
+
 // Length of the text in UTF-16 code units (a character outside the Basic Multilingual Plane
 // counts two), which is how the screens count typed characters.
 std::size_t Utf16Length(std::string_view text);

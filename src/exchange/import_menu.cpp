@@ -50,7 +50,7 @@ void ShowImportMenu() {
     Platform::Console& console = Platform::CurrentConsole();
     DrawTitleBlock("Decrypt Exported File");
     console.Write("Enter The Path To Exported File Or QR Code: ");
-    const std::string path = CleanImportPath(console.ReadLine().value_or(Platform::SecureString()));
+    const std::string path = CleanImportPath(console.ReadPath().value_or(Platform::SecureString()));
     if (Platform::IsBlank(path)) {
         return;
     }

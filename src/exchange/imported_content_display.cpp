@@ -118,7 +118,9 @@ void MakeRoom(int& y, std::int64_t rows) {
 
 // Writes the text and a line break at column 0 of row y, in the colour when one is given; y moves
 // to the row after the text's rows. A text taller than the buffer scrolls it while it is written.
-void WriteRows(int& y, std::string_view text, std::optional<ConsoleColor> color = std::nullopt) {
+// The text comes from the file: its controls are shown, never obeyed.
+void WriteRows(int& y, std::string_view fileText, std::optional<ConsoleColor> color = std::nullopt) {
+    const Platform::SecureString text = Platform::ShownText(fileText);
     Platform::Console& console = Platform::CurrentConsole();
     const int width = std::max(console.BufferWidth(), 1);
     const std::int64_t rows = LineRows(text, width);

@@ -27,27 +27,30 @@ bool StartsImportedBlock(std::string_view rawLine) {
 
 void ImportedBlockParser::ReadMnemonicTokens(std::string_view trimmed) {
     SpaceTokens tokens(trimmed);
-    while (block_.wordCount <= maxWordIndexes_) {
+    while (TakesValueLines()) {
         const std::optional<std::string_view> token = tokens.Next();
         if (!token) {
             break;
         }
-        if (token->back() == '.') {
+        const std::optional<std::int32_t> index =
+            token->back() == '.' ? std::nullopt : FindWordIndex(Platform::ToLowerInvariant(*token));
+        if (!index) {
+            ++otherTokens_;
             continue;
         }
-        if (const std::optional<std::int32_t> index = FindWordIndex(Platform::ToLowerInvariant(*token))) {
-            if (block_.wordIndexes.size() < maxWordIndexes_) {
-                block_.wordIndexes.push_back(static_cast<std::uint16_t>(*index));
-            }
-            ++block_.wordCount;
+        if (block_.wordIndexes.size() < maxWordIndexes_) {
+            block_.wordIndexes.push_back(static_cast<std::uint16_t>(*index));
         }
+        ++block_.wordCount;
     }
 }
 
 bool ImportedBlockParser::TakesValueLines() const {
     switch (section_) {
         case Section::Mnemonic:
-            return block_.wordCount <= maxWordIndexes_;
+            // Past as many other tokens as a grid could hold words, the words that might still
+            // come are not looked for: a file of junk tokens is read no further than one of words.
+            return block_.wordCount <= maxWordIndexes_ && otherTokens_ <= maxWordIndexes_;
         case Section::Passphrase:
             return !block_.passphrase;
         case Section::Bip39:
@@ -74,6 +77,7 @@ std::optional<ImportedExportBlock> ImportedBlockParser::StartBlock() {
     }
     sawBlockStart_ = true;
     section_ = Section::None;
+    otherTokens_ = 0;
     return closed;
 }
 
@@ -133,6 +137,7 @@ void ImportedBlockParser::ReadLine(std::string_view line) {
 
 ImportedExportBlock ImportedBlockParser::Finish() {
     section_ = Section::None;
+    otherTokens_ = 0;
     return std::exchange(block_, ImportedExportBlock{});
 }
 

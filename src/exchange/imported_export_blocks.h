@@ -41,7 +41,9 @@ bool StartsImportedBlock(std::string_view rawLine);
 // one block.
 class ImportedBlockParser {
 public:
-    // Blocks keep the indexes of their first maxWordIndexes words; the rest are only counted.
+    // Blocks keep the indexes of their first maxWordIndexes words; the rest are only counted. A
+    // block's mnemonic sections are read until they hold more words than that, or more tokens that
+    // are no words (word numbers included).
     explicit ImportedBlockParser(std::size_t maxWordIndexes) : maxWordIndexes_(maxWordIndexes) {}
 
     // Reads the next line; returns the block that this line closes, if it starts a new one.
@@ -73,6 +75,8 @@ private:
     std::size_t maxWordIndexes_;
     ImportedExportBlock block_;
     Section section_ = Section::None;
+    // Tokens of the block's mnemonic sections that are no words of the list (word numbers too).
+    std::size_t otherTokens_ = 0;
     // Until a line begins with "Date:", the lines read form a block only if none ever does.
     bool sawBlockStart_ = false;
 };

@@ -64,12 +64,23 @@ bool AskToTryAgain() {
     }
 }
 
+// Escape ends a search under way; other keys stay for what follows.
+bool EscapePressed() {
+    Platform::Console& console = Platform::CurrentConsole();
+    const std::optional<Platform::KeyInfo> key = console.PeekKey();
+    if (key && key->key == Platform::Key::Escape) {
+        console.ReadKey();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ImportQrCode(ImportFile& file) {
-    std::optional<std::string> text;
+    std::optional<Platform::SecureString> text;
     try {
-        text = DecodeQrImage(file);
+        text = DecodeQrImage(file, EscapePressed);
     } catch (const IoError& error) {
         ReportAndWait(std::string("Could Not Read QR Code: ") + error.what());
         return;

@@ -6,6 +6,7 @@
 #include "platform/image/image_loader.h"
 #include "platform/image/luminance.h"
 #include "platform/image/qr_reader.h"
+#include "platform/image/qr_search_process.h"
 
 namespace Program {
 
@@ -23,14 +24,12 @@ std::optional<Platform::SecureString> ReadQrCodeFromImage(Platform::RgbaImage im
 
 }  // namespace
 
-std::optional<Platform::SecureString> DecodeQrImage(ImportFile& file) {
-    Platform::RgbaImage image;
-    {
-        // The file's bytes are let go once they are decoded.
-        const Platform::SecureBytes bytes = file.ReadRest(kMaxQrImageFileSize, kImageFileTooLarge);
-        image = Platform::DecodeImage(bytes, kMaxQrImagePixels, kMaxQrImageDecodeBytes);
-    }
-    return ReadQrCodeFromImage(std::move(image));
+std::optional<Platform::SecureString> DecodeQrImage(ImportFile& file, const std::function<bool()>& stopRequested) {
+    // The file's bytes are let go once the search is over.
+    const Platform::SecureBytes bytes = file.ReadRest(kMaxQrImageFileSize, kImageFileTooLarge);
+    return Platform::SearchInChildProcess(
+        [&bytes] { return DecodeQrImageData(bytes, kMaxQrImagePixels, kMaxQrImageDecodeBytes); },
+        {kQrSearchBudget, stopRequested});
 }
 
 std::optional<Platform::SecureString> DecodeQrImage(const std::string& path) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +19,7 @@
 
 #include "core/program_state.h"
 #include "exchange/import_menu.h"
+#include "platform/image/png_writer.h"
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
 
@@ -152,6 +154,25 @@ std::string TruncatedProgressiveJpeg(std::uint16_t side) {
     return jpeg + std::string(900, '\x00');
 }
 
+// A one-bit side x side PNG covered with look-alikes of a QR code's finder pattern, one every 27
+// pixels: 7 x 7 modules of 3 pixels (black 21 px, white 15 px, black 9 px). Each is a candidate
+// for the exhaustive search, and their combinations have no end.
+std::string FinderPatternPng(std::uint32_t side) {
+    const std::size_t rowBytes = (side + 7) / 8;
+    std::vector<std::uint8_t> rows(rowBytes * side, 0xff);
+    for (std::uint32_t y = 0; y < side; ++y) {
+        for (std::uint32_t x = 0; x < side; ++x) {
+            const int tx = static_cast<int>(x % 27);
+            const int ty = static_cast<int>(y % 27);
+            const int ring = std::min({tx, ty, 20 - tx, 20 - ty});
+            if (tx < 21 && ty < 21 && (ring < 3 || ring >= 6)) {
+                rows[y * rowBytes + x / 8] &= static_cast<std::uint8_t>(~(0x80u >> (x % 8)));
+            }
+        }
+    }
+    return std::string(Platform::AsText(Platform::EncodeBilevelPng(side, side, rows)));
+}
+
 TEST(HostileImport, EveryBombEndsInAMessageWithinTheMemoryBound) {
     ScratchFolder dir;
     const std::string unsupported =
@@ -161,6 +182,7 @@ TEST(HostileImport, EveryBombEndsInAMessageWithinTheMemoryBound) {
         std::string name;
         std::function<void(const std::string&)> make;
         std::string message;
+        int row = -1;  // where the message stands, when it is not below the prompt or on row 1
     };
     const std::vector<Bomb> bombs = {
         {"plaintext export with a 256 MiB line of words",
@@ -188,6 +210,24 @@ TEST(HostileImport, EveryBombEndsInAMessageWithinTheMemoryBound) {
          "Could Not Read QR Code: Decoding the image needs more than 256 MiB of memory."},
         {"named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
          "Could Not Read File: Not a regular file."},
+        // The search for a QR code ends with its time budget.
+        {"1000 x 1000 PNG of finder patterns",
+         [](const std::string& path) { WriteFileBytes(path, FinderPatternPng(1000)); },
+         "No QR Code Could Be Decoded From This Image."},
+        {"2000 x 2000 PNG of finder patterns",
+         [](const std::string& path) { WriteFileBytes(path, FinderPatternPng(2000)); },
+         "No QR Code Could Be Decoded From This Image."},
+        // Tokens that are no words end the section as words do: the rest of the file is passed
+        // over. The block has no fields: a red line says so below its date and note.
+        {"plaintext export with 64 MiB of tokens that are no words",
+         [](const std::string& path) {
+             std::string tokens;
+             for (int i = 0; i < (1 << 19); ++i) {
+                 tokens += "a ";
+             }
+             WriteInPieces(path, "Date: 03/14/2024 09:26:53\nNote: \nMnemonic Seed\n", tokens, 64);
+         },
+         "No supported exported fields were found in this block.", 3},
     };
     for (const Bomb& bomb : bombs) {
         SCOPED_TRACE(bomb.name);
@@ -198,7 +238,11 @@ TEST(HostileImport, EveryBombEndsInAMessageWithinTheMemoryBound) {
         std::remove(path.c_str());
         // Messages stand below the title block and the path prompt; the content screen is cleared
         // first.
-        EXPECT_TRUE(outcome.Row(5) == bomb.message || outcome.Row(1) == bomb.message) << outcome.screen;
+        if (bomb.row >= 0) {
+            EXPECT_EQ(outcome.Row(bomb.row), bomb.message) << outcome.screen;
+        } else {
+            EXPECT_TRUE(outcome.Row(5) == bomb.message || outcome.Row(1) == bomb.message) << outcome.screen;
+        }
         if (kMemoryMeasured) {
             EXPECT_LE(outcome.peakKiB, kMemoryBoundKiB);
         }

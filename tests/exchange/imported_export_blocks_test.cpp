@@ -69,4 +69,27 @@ TEST(ImportedBlockParser, LinesItLeavesUnreadWouldChangeNothing) {
     }
 }
 
+// Tokens that are no words end a block's mnemonic sections once there are more of them than the
+// parser keeps words (3), as more words than that do: a file of junk tokens is not read on.
+TEST(ImportedBlockParser, OtherTokensEndTheMnemonicSectionAsWordsDo) {
+    Program::Initialize();
+    const struct {
+        std::vector<std::string_view> lines;
+        std::string blocks;
+    } cases[] = {
+        {{"Mnemonic Seed", "x y z", "abandon"}, "[||0,#1|-|-|-]"},
+        {{"Mnemonic Seed", "x y z w", "abandon"}, "[||#0|-|-|-]"},
+        {{"Mnemonic Seed", "abandon x y z w ability"}, "[||0,#1|-|-|-]"},
+        {{"Mnemonic Seed", "1. 2. 3. 4. abandon"}, "[||#0|-|-|-]"},
+        {{"Mnemonic Seed", "x y", "Passphrase", "p", "Mnemonic Seed", "z w", "abandon"}, "[||#0|=p|-|-]"},
+        {{"Mnemonic Seed", "x y z w", "Passphrase", "p"}, "[||#0|=p|-|-]"},
+        {{"Date: 1", "Mnemonic Seed", "x y z w", "Date: 2", "Mnemonic Seed", "abandon"},
+         "[Date: 1||#0|-|-|-][Date: 2||0,#1|-|-|-]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Parse(c.lines, false), c.blocks) << c.lines.back();
+        EXPECT_EQ(Parse(c.lines, true), c.blocks) << c.lines.back();
+    }
+}
+
 }  // namespace

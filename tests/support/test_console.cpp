@@ -108,7 +108,11 @@ std::optional<Platform::KeyInfo> TestConsole::NextKey() {
                            std::get<std::string>(entry));
 }
 
-std::optional<Platform::SecureString> TestConsole::ReadLine() {
+std::optional<Platform::SecureString> TestConsole::ReadLine() { return ScriptedLine(false); }
+
+std::optional<Platform::SecureString> TestConsole::ReadPath() { return ScriptedLine(true); }
+
+std::optional<Platform::SecureString> TestConsole::ScriptedLine(bool path) {
     std::optional<Platform::SecureString> line;
     {
         std::lock_guard lock(scriptMutex_);
@@ -122,7 +126,7 @@ std::optional<Platform::SecureString> TestConsole::ReadLine() {
         }
     }
     if (!line) {
-        return BufferedConsole::ReadLine();
+        return path ? BufferedConsole::ReadPath() : BufferedConsole::ReadLine();
     }
     Write(*line);
     Write("\n");

@@ -41,6 +41,7 @@ public:
     // The key presses and mouse reports a terminal's bytes decode to, the view's among them.
     void QueueInput(std::string_view bytes);
     std::optional<Platform::SecureString> ReadLine() override;
+    std::optional<Platform::SecureString> ReadPath() override;
 
     // The rows the terminal shows (the view), as Row gives them.
     std::vector<std::string> Shown();
@@ -72,6 +73,8 @@ private:
     };
     using Entry = std::variant<Platform::KeyInfo, std::string, EndOfInput, WindowSize>;
 
+    // A queued line, when the script holds one next; otherwise the keys are read as typed.
+    std::optional<Platform::SecureString> ScriptedLine(bool path);
     // Applies the resizes at the front of the script; the lock is held.
     void ApplyQueuedResizes();
 

@@ -141,6 +141,11 @@ std::optional<KeyInfo> BufferedConsole::NextScreenKey() {
     return key;
 }
 
+std::optional<KeyInfo> BufferedConsole::PeekKey() {
+    ReadAhead(false);
+    return ahead_ ? *ahead_ : std::nullopt;
+}
+
 bool BufferedConsole::KeyAvailable() {
     ReadAhead(false);
     return ahead_.has_value();
@@ -153,7 +158,32 @@ KeyInfo BufferedConsole::ReadKey() {
     throw Program::IoError("The console input has ended.");
 }
 
-std::optional<SecureString> BufferedConsole::ReadLine() {
+namespace {
+
+// A kept byte stands in the line as a code point that no typed character can be.
+constexpr char32_t kRawByteBase = 0xDC00;
+
+bool IsRawByte(char32_t c) { return c >= kRawByteBase + 0x80 && c <= kRawByteBase + 0xFF; }
+
+SecureString LineBytes(std::u32string_view line) {
+    SecureString bytes;
+    for (const char32_t c : line) {
+        if (IsRawByte(c)) {
+            bytes.push_back(static_cast<char>(c - kRawByteBase));
+        } else {
+            AppendUtf8(bytes, c);
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<SecureString> BufferedConsole::ReadLine() { return ReadEchoedLine(false); }
+
+std::optional<SecureString> BufferedConsole::ReadPath() { return ReadEchoedLine(true); }
+
+std::optional<SecureString> BufferedConsole::ReadEchoedLine(bool keepRawBytes) {
     // The line may be a note or another secret: its code points are wiped when it ends.
     SecureU32String line;
     // Where the echo of each code point began, so that Backspace takes back exactly its cells:
@@ -175,7 +205,7 @@ std::optional<SecureString> BufferedConsole::ReadLine() {
         }
         if (key->key == Key::Enter) {
             Write("\n");
-            return EncodeUtf8(line);
+            return LineBytes(line);
         }
         if (key->keyChar == U'\x04' && line.empty()) {
             // Ctrl+D on an empty line ends the input; the line is ended on screen as Enter would,
@@ -215,6 +245,12 @@ std::optional<SecureString> BufferedConsole::ReadLine() {
         if (key->keyChar >= 0x20 && key->keyChar != 0x7f) {
             line.push_back(key->keyChar);
             WithBuffer([&](ScreenBuffer& b) { echo(b, line.size() - 1); });
+            OnChanged();
+        } else if (keepRawBytes && key->rawSize > 0) {
+            for (std::size_t i = 0; i < key->rawSize; ++i) {
+                line.push_back(kRawByteBase + key->rawBytes[i]);
+                WithBuffer([](ScreenBuffer& b) { b.Write(std::u32string_view(&kReplacementCharacter, 1)); });
+            }
             OnChanged();
         }
     }

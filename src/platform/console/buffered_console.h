@@ -35,7 +35,9 @@ public:
     // brings the view back to the window and is delivered as usual.
     KeyInfo ReadKey() override;
     bool KeyAvailable() override;
+    std::optional<KeyInfo> PeekKey() override;
     std::optional<SecureString> ReadLine() override;
+    std::optional<SecureString> ReadPath() override;
     void Write(std::string_view text) override;
     void Beep(int frequencyHz, int durationMs) override;
 
@@ -69,6 +71,7 @@ private:
     std::optional<KeyInfo> NextScreenKey();
     // Moves the view when the key or report asks for it; true when it is not for a screen.
     bool TakenByView(const KeyInfo& key);
+    std::optional<SecureString> ReadEchoedLine(bool keepRawBytes);
 
     mutable std::mutex mutex_;
     ScreenBuffer buffer_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,6 +71,10 @@ struct KeyInfo {
     char32_t keyChar = 0;
     bool shift = false;
     MouseReport mouse = MouseReport::None;
+    // The bytes of a key of code 0 that are no UTF-8 of a printable character (a file name may
+    // hold such bytes), 1 to 4 of them; none for every other key.
+    std::array<std::uint8_t, 4> rawBytes{};
+    std::uint8_t rawSize = 0;
 };
 
 struct CursorPosition {
@@ -114,8 +119,13 @@ public:
     virtual KeyInfo ReadKey() = 0;
     // True while a key waits; never blocks and consumes nothing.
     virtual bool KeyAvailable() = 0;
+    // The key that waits, left for the next read; nothing when none does. Never blocks.
+    virtual std::optional<KeyInfo> PeekKey() = 0;
     // The echoed line up to Enter, without the line break; no line at end of input.
     virtual std::optional<SecureString> ReadLine() = 0;
+    // The same for a path, which is bytes: typed bytes that are no UTF-8 of a printable character
+    // are kept as they came, each echoed as U+FFFD, so that every file name can be typed.
+    virtual std::optional<SecureString> ReadPath() = 0;
 
     // Written at the cursor, which advances; "\n" starts a new line, "\b" steps one column back,
     // the bell character rings.

@@ -262,30 +262,40 @@ Parsed ParseSs3(std::string_view bytes, bool quiet) {
     return ParseIntroducedSequence(bytes, quiet, [](std::string_view, std::uint8_t final) { return KeyForSs3(final); });
 }
 
+// An unknown key that carries its bytes, for a path that holds them.
+Parsed FoundRaw(std::string_view bytes, std::size_t length) {
+    KeyInfo key;
+    for (std::size_t i = 0; i < length; ++i) {
+        key.rawBytes[i] = Byte(bytes[i]);
+    }
+    key.rawSize = static_cast<std::uint8_t>(length);
+    return Found(length, key);
+}
+
 // A printable character. A byte that cannot start a character is one unknown key (a terminal in
 // a single-byte encoding sends one byte a key); so is a character cut short, or one that prints
-// nothing.
+// nothing. Such keys carry their bytes.
 Parsed ParseUtf8(std::string_view bytes, bool quiet) {
     const std::uint8_t lead = Byte(bytes[0]);
     const std::size_t length = Utf8Length(lead);
     if (length == 0) {
-        return Found(1, kUnknownKey);
+        return FoundRaw(bytes, 1);
     }
     char32_t ch = length == 1 ? lead : lead & (0x7f >> length);
     for (std::size_t i = 1; i < length; ++i) {
         if (i == bytes.size()) {
-            return quiet ? Found(i, kUnknownKey) : kNeedMore;
+            return quiet ? FoundRaw(bytes, i) : kNeedMore;
         }
         const std::uint8_t next = Byte(bytes[i]);
         if (!IsContinuation(next)) {
-            return Found(i, kUnknownKey);
+            return FoundRaw(bytes, i);
         }
         ch = (ch << 6) | (next & 0x3f);
     }
     const bool overlong = (length == 3 && ch < 0x800) || (length == 4 && ch < 0x10000);
     const bool surrogate = ch >= 0xd800 && ch <= 0xdfff;
     const bool printable = ch >= 0x20 && (ch < 0x7f || ch >= 0xa0) && ch <= 0x10ffff;
-    return Found(length, !overlong && !surrogate && printable ? KeyForCharacter(ch) : kUnknownKey);
+    return !overlong && !surrogate && printable ? Found(length, KeyForCharacter(ch)) : FoundRaw(bytes, length);
 }
 
 // A terminal's string (a reply, a title report): one unknown key, whatever it holds, so that none

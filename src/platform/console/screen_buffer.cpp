@@ -77,9 +77,8 @@ void ScreenBuffer::Write(std::u32string_view text) {
                 ++bells_;
                 break;
             default:
-                if (ch >= 0x20 && ch != 0x7f) {
-                    Put(ch);
-                }
+                // No control or reordering character reaches the terminal: it is shown, not obeyed.
+                Put(IsObeyedNotShown(ch) ? kReplacementCharacter : ch);
                 break;
         }
     }

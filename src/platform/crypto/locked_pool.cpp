@@ -1,5 +1,6 @@
 #include "platform/crypto/locked_pool.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -131,6 +132,13 @@ LockedPool::~LockedPool() {
 
 LockedPool& LockedPool::Process() {
     static ProcessPoolHolder holder;
+    // A child made by fork() may take storage for secrets: no other thread holds the pool's lock
+    // at that moment, so the child's copy of it is free.
+    static const bool forkSafe = [] {
+        return ::pthread_atfork([] { Process().mutex_.lock(); }, [] { Process().mutex_.unlock(); },
+                                [] { Process().mutex_.unlock(); }) == 0;
+    }();
+    static_cast<void>(forkSafe);
     return holder.pool;
 }
 

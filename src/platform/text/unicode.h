@@ -11,6 +11,9 @@
 // text they make is held in a secure string.
 namespace Platform {
 
+// Stands for what cannot be shown as it is.
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
 // Code points of the text; every maximal ill-formed subpart (Unicode chapter 3) becomes one
 // U+FFFD.
 SecureU32String DecodeUtf8(std::string_view text);
@@ -35,6 +38,14 @@ template <typename String>
 void AppendUtf8(String& out, char32_t codePoint) {
     out += EncodeUtf8(codePoint).view();
 }
+
+// True for what a terminal would act on rather than show: the C0 and C1 controls and DEL, the
+// bidirectional marks, embeddings, overrides and isolates that reorder what follows, and values
+// that are no character (surrogates, above U+10FFFF).
+bool IsObeyedNotShown(char32_t c);
+// Text from outside the program (a file, a QR code) as it may be shown: every such code point,
+// line breaks and the bell included, and every invalid byte, becomes U+FFFD.
+SecureString ShownText(std::string_view text);
 
 // Unicode Normalization Form KD of the text (invalid bytes become U+FFFD first).
 SecureString NormalizeNfkd(std::string_view text);

@@ -1,0 +1,212 @@
+#include "platform/image/qr_search_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <new>
+#include <string_view>
+
+#include "platform/crypto/secure_wipe.h"
+#include "platform/errors.h"
+
+namespace Platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The first byte of the child's report says what follows it.
+constexpr char kFound = 'T';       // the text found
+constexpr char kNotFound = 'N';    // nothing
+constexpr char kFormatError = 'F'; // the error's message
+constexpr char kOutOfMemory = 'M';
+
+// A QR code holds at most a few KB; a longer report is no report.
+constexpr std::size_t kMaxReportBytes = 64 * 1024;
+constexpr std::chrono::milliseconds kPollStep{20};
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { Close(); }
+    int Get() const { return fd_; }
+    void Close() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// The child until it is reaped: ended and reaped on every way out.
+class ChildProcess {
+public:
+    explicit ChildProcess(pid_t pid) : pid_(pid) {}
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+    }
+    // Waits for the child to end; true when it exited normally with status 0.
+    bool Wait() {
+        int status = 0;
+        pid_t reaped = 0;
+        do {
+            reaped = ::waitpid(pid_, &status, 0);
+        } while (reaped < 0 && errno == EINTR);
+        pid_ = -1;
+        return reaped > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool WriteReport(int fd, char kind, std::string_view payload) {
+    return WriteAll(fd, std::string_view(&kind, 1)) && WriteAll(fd, payload);
+}
+
+// The child: only what is safe after fork() in a program with threads (the locked pool and malloc
+// take care of their locks), no terminal, no signal handlers, no exit handlers.
+[[noreturn]] void RunChild(int reportFd, pid_t parent, const std::function<std::optional<SecureString>()>& search) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) {
+        ::_exit(1);
+    }
+    // The parent's handlers restore its terminal: in the child every signal takes its default,
+    // before any is let through.
+    for (int number = 1; number < NSIG; ++number) {
+        if (number != SIGKILL && number != SIGSTOP) {
+            ::signal(number, SIG_DFL);
+        }
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0 || ::dup2(nothing, STDOUT_FILENO) < 0 ||
+        ::dup2(nothing, STDERR_FILENO) < 0) {
+        ::_exit(1);
+    }
+    bool reported = false;
+    try {
+        const std::optional<SecureString> text = search();
+        reported = text ? WriteReport(reportFd, kFound, *text) : WriteReport(reportFd, kNotFound, {});
+    } catch (const Program::FormatError& error) {
+        reported = WriteReport(reportFd, kFormatError, error.what());
+    } catch (const std::bad_alloc&) {
+        reported = WriteReport(reportFd, kOutOfMemory, {});
+    } catch (...) {
+    }
+    ::_exit(reported ? 0 : 1);
+}
+
+// Reads what the child writes until it closes the pipe; false when the search was stopped, ran
+// out of time or wrote more than a report holds.
+bool ReadReport(int fd, const QrSearchLimits& limits, SecureBytes& report) {
+    const Clock::time_point deadline = Clock::now() + limits.budget;
+    std::array<std::uint8_t, 4096> chunk{};
+    for (;;) {
+        if (limits.stopRequested && limits.stopRequested()) {
+            return false;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            return false;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
+                          std::chrono::milliseconds(1);
+        pollfd input{fd, POLLIN, 0};
+        if (::poll(&input, 1, static_cast<int>(std::min(left, kPollStep).count())) <= 0) {
+            continue;
+        }
+        const ssize_t count = ::read(fd, chunk.data(), chunk.size());
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        if (count <= 0) {
+            SecureWipe(chunk.data(), chunk.size());
+            return count == 0;
+        }
+        report.insert(report.end(), chunk.begin(), chunk.begin() + count);
+        SecureWipe(chunk.data(), chunk.size());
+        if (report.size() > kMaxReportBytes) {
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<SecureString> SearchInChildProcess(const std::function<std::optional<SecureString>()>& search,
+                                                 const QrSearchLimits& limits) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        throw std::bad_alloc();
+    }
+    Descriptor readEnd(ends[0]);
+    Descriptor writeEnd(ends[1]);
+    const pid_t parent = ::getpid();
+    // No signal may reach the parent's handlers in the child before it has put back the defaults.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &previous);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        RunChild(writeEnd.Get(), parent, search);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (pid < 0) {
+        throw std::bad_alloc();
+    }
+    ChildProcess child(pid);
+    // The pipe ends when the child does, however it ends.
+    writeEnd.Close();
+    SecureBytes report;
+    if (!ReadReport(readEnd.Get(), limits, report) || !child.Wait() || report.empty()) {
+        return std::nullopt;
+    }
+    const std::string_view payload(reinterpret_cast<const char*>(report.data()) + 1, report.size() - 1);
+    switch (static_cast<char>(report.front())) {
+        case kFound:
+            return SecureString(payload);
+        case kFormatError:
+            throw Program::FormatError(std::string(payload));
+        case kOutOfMemory:
+            throw std::bad_alloc();
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace Platform

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Imports each hostile file through the real binary (Decrypt from the main menu, in a 120x30
 # pseudo-terminal) and reports, per file, the seconds from the typed path to the message on
-# screen and the process's peak memory (VmHWM). Bounds: at most 15 s and 512 MiB for every file up
+# screen and the peak memory (VmHWM) of the process or of the child that searches an image for a
+# QR code, whichever is higher. Bounds: at most 15 s and 512 MiB for every file up
 # to the 2 GiB import limit. The files are made in a temporary folder and removed afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,6 +50,15 @@ def make_lines(path, head, line):
             f.write(piece)
 
 
+def make_junk_tokens(path):
+    with open(path, "wb") as f:
+        f.write(b"Date: 03/14/2024 09:26:53\nNote: \nMnemonic Seed\n")
+        piece = b"a " * (MIB // 2 - 1) + b"a\n"
+        for _ in range(2048):
+            f.write(piece)
+        f.truncate((1 << 31) - 1)
+
+
 def make_sparse(path, head, size):
     with open(path, "wb") as f:
         f.write(head)
@@ -63,6 +73,25 @@ def make_png(path):
     header = struct.pack(">IIBBBBB", side, side, 16, 6, 0, 0, 0)
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", data) + png_chunk(b"IEND", b""))
+
+
+def make_finder_png(path, side):
+    # One-bit, covered with look-alikes of a QR finder pattern every 27 px: 7 x 7 modules of 3 px.
+    tile = []
+    for y in range(27):
+        row = []
+        for x in range(27):
+            ring = min(x, y, 20 - x, 20 - y)
+            row.append(0 if x < 21 and y < 21 and (ring < 3 or ring >= 6) else 1)
+        tile.append(row)
+    rows = []
+    for y in range(side):
+        bits = [tile[y % 27][x % 27] for x in range(side)] + [1] * 7
+        rows.append(b"\0" + bytes(int("".join(map(str, bits[i:i + 8])), 2) for i in range(0, side, 8)))
+    header = struct.pack(">IIBBBBB", side, side, 1, 0, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) +
+                png_chunk(b"IEND", b""))
 
 
 def make_jpeg(path, components):
@@ -86,6 +115,8 @@ inputs = [
     ("2000 MiB of empty lines", "empty.txt", lambda p: make_lines(p, b"", b"\n"), "Unsupported File Format"),
     ("2000 MiB of one-letter lines", "letters.txt", lambda p: make_lines(p, b"", b"x\n"), "Unsupported File Format"),
     ("2000 MiB of 'D' lines", "d.txt", lambda p: make_lines(p, b"", b"D\n"), "Unsupported File Format"),
+    ("plaintext, 2 GiB - 1 of tokens not words", "junk.txt", make_junk_tokens,
+     "No supported exported fields were found in this block."),
     ("2000 MiB of no-break-space lines", "nbsp.txt", lambda p: make_lines(p, b"", b"\xc2\xa0\n"),
      "Unsupported File Format"),
     ("2000 MiB of 'Date:' lines", "dates.txt", lambda p: make_lines(p, b"", b"Date:\n"), "Unsupported File Format"),
@@ -99,6 +130,10 @@ inputs = [
      "Could Not Read QR Code: Decoding the image needs more than"),
     ("progressive JPEG 10000x10000 colour", "colour.jpg", lambda p: make_jpeg(p, 3),
      "Could Not Read QR Code: The image is 10000 x 10000"),
+    ("PNG 1000x1000 of finder patterns", "finders1000.png", lambda p: make_finder_png(p, 1000),
+     "No QR Code Could Be Decoded From This Image."),
+    ("PNG 2000x2000 of finder patterns", "finders2000.png", lambda p: make_finder_png(p, 2000),
+     "No QR Code Could Be Decoded From This Image."),
     ("named pipe", "pipe", lambda p: os.mkfifo(p), "Could Not Read File: Not a regular file"),
     ("/dev/zero", None, None, "Could Not Read File: Not a regular file"),
 ]
@@ -107,11 +142,22 @@ ESCAPES = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
 
 
 def peak_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
     return -1
+
+
+def children_peak_kib(pid):
+    try:
+        with open(f"/proc/{pid}/task/{pid}/children") as f:
+            return max([peak_kib(int(child)) for child in f.read().split()], default=-1)
+    except OSError:
+        return -1
 
 
 def run(path, expected):
@@ -120,11 +166,13 @@ def run(path, expected):
         fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 120, 0, 0))
         os.execve(binary, [binary], {"TERM": "xterm-256color", "PATH": "/usr/bin:/bin"})
     seen = b""
+    child_peak = -1
 
     def wait_for(text, timeout):
-        nonlocal seen
+        nonlocal seen, child_peak
         end = time.monotonic() + timeout
         while (left := end - time.monotonic()) > 0:
+            child_peak = max(child_peak, children_peak_kib(pid))
             if text.encode() in ESCAPES.sub(b"", seen):
                 return True
             ready, _, _ = select.select([fd], [], [], min(left, 0.05))
@@ -143,7 +191,7 @@ def run(path, expected):
     start = time.monotonic()
     found = wait_for(expected, 60)
     seconds = time.monotonic() - start
-    peak = peak_kib(pid)
+    peak = max(peak_kib(pid), child_peak)
     os.write(fd, b" ")
     wait_for("Select An Option", 10)
     os.write(fd, b"5")

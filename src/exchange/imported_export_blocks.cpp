@@ -48,9 +48,10 @@ void ImportedBlockParser::ReadMnemonicTokens(std::string_view trimmed) {
 bool ImportedBlockParser::TakesValueLines() const {
     switch (section_) {
         case Section::Mnemonic:
-            // Past as many other tokens as a grid could hold words, the words that might still
-            // come are not looked for: a file of junk tokens is read no further than one of words.
-            return block_.wordCount <= maxWordIndexes_ && otherTokens_ <= maxWordIndexes_;
+            // Past twice as many other tokens as a grid could hold words (a word number before
+            // each word, and as many more), the words that might still come are not looked for:
+            // a file of junk tokens is read no further than one of words.
+            return block_.wordCount <= maxWordIndexes_ && otherTokens_ <= 2 * maxWordIndexes_ + 1;
         case Section::Passphrase:
             return !block_.passphrase;
         case Section::Bip39:

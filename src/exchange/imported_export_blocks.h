@@ -42,8 +42,8 @@ bool StartsImportedBlock(std::string_view rawLine);
 class ImportedBlockParser {
 public:
     // Blocks keep the indexes of their first maxWordIndexes words; the rest are only counted. A
-    // block's mnemonic sections are read until they hold more words than that, or more tokens that
-    // are no words (word numbers included).
+    // block's mnemonic sections are read until they hold more words than that, or more than twice
+    // (and one) as many tokens that are no words, word numbers included.
     explicit ImportedBlockParser(std::size_t maxWordIndexes) : maxWordIndexes_(maxWordIndexes) {}
 
     // Reads the next line; returns the block that this line closes, if it starts a new one.

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -19,7 +18,7 @@
 
 #include "core/program_state.h"
 #include "exchange/import_menu.h"
-#include "platform/image/png_writer.h"
+#include "support/finder_pattern_png.h"
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
 
@@ -152,25 +151,6 @@ std::string TruncatedProgressiveJpeg(std::uint16_t side) {
     jpeg += std::string("\xff\xc4\x00\x14\x00\x01", 6) + std::string(15, '\x00') + std::string(1, '\x00');
     jpeg += std::string("\xff\xda\x00\x08\x01\x01\x00\x00\x00\x00", 10);                // DC scan
     return jpeg + std::string(900, '\x00');
-}
-
-// A one-bit side x side PNG covered with look-alikes of a QR code's finder pattern, one every 27
-// pixels: 7 x 7 modules of 3 pixels (black 21 px, white 15 px, black 9 px). Each is a candidate
-// for the exhaustive search, and their combinations have no end.
-std::string FinderPatternPng(std::uint32_t side) {
-    const std::size_t rowBytes = (side + 7) / 8;
-    std::vector<std::uint8_t> rows(rowBytes * side, 0xff);
-    for (std::uint32_t y = 0; y < side; ++y) {
-        for (std::uint32_t x = 0; x < side; ++x) {
-            const int tx = static_cast<int>(x % 27);
-            const int ty = static_cast<int>(y % 27);
-            const int ring = std::min({tx, ty, 20 - tx, 20 - ty});
-            if (tx < 21 && ty < 21 && (ring < 3 || ring >= 6)) {
-                rows[y * rowBytes + x / 8] &= static_cast<std::uint8_t>(~(0x80u >> (x % 8)));
-            }
-        }
-    }
-    return std::string(Platform::AsText(Platform::EncodeBilevelPng(side, side, rows)));
 }
 
 TEST(HostileImport, EveryBombEndsInAMessageWithinTheMemoryBound) {

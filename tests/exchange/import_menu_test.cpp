@@ -116,6 +116,24 @@ TEST_F(ImportMenu, QuotedPathsOpen) {
     }
 }
 
+// A file name is bytes: one that is no UTF-8 is typed byte by byte, echoed as U+FFFD, and opens.
+TEST_F(ImportMenu, PathsWithBytesThatAreNoUtf8Open) {
+    for (const std::string name : {"caf\xe9.txt", "\xff\xfe", "n\xc2\x9bx", "a\xe2\x82"}) {
+        const std::string path = Write(name, exportText);
+        console.QueueInput(path + "\r");
+        console.QueueKey(Platform::Key::Spacebar, U' ');
+        Program::ShowImportMenu();
+        EXPECT_EQ(console.PendingInput(), 0u);
+        EXPECT_EQ(console.Row(0), "Date: 03/14/2024 09:26:53") << "the file was opened and shown";
+    }
+    // The echo, before the file is shown.
+    console.Clear();
+    console.QueueInput(dir / "missing\xe9" + "\r");
+    console.QueueKey(Platform::Key::Spacebar, U' ');
+    Program::ShowImportMenu();
+    EXPECT_EQ(console.Rows(4, 5), (std::vector<std::string>{kPrompt + dir / "missing\uFFFD", "File Does Not Exist."}));
+}
+
 TEST_F(ImportMenu, TheContentDecidesWhereAFileGoes) {
     // An image signature goes to the QR code import, whatever the name says.
     for (const std::string& content : {std::string("BM\0\0", 4), std::string("\x89PNG\r\n\x1A\n", 8),

@@ -7,6 +7,7 @@
 
 #include "core/program_state.h"
 #include "support/export_text_fixture.h"
+#include "support/obeyed_characters.h"
 #include "support/test_console.h"
 
 namespace {
@@ -283,6 +284,29 @@ TEST_F(DisplayImportedContent, ANarrowBufferMovesTheRowsBelowALongValueDownAndCu
                                         std::string(59, '-'), "", "Date: 03/14/2024 09:26:53", "Note:"}));
     EXPECT_EQ(console.Rows(15, 21), (std::vector<std::string>{"BIP39 Seed", std::string(60, 'c'), std::string(60, 'c'),
                                                               std::string(8, 'c'), "", kClosing, ""}));
+}
+
+// Controls and reordering characters in a file's date, note and passphrase are shown as U+FFFD,
+// never sent to the terminal: nothing rings, nothing becomes a command, nothing is reordered.
+TEST_F(DisplayImportedContent, ControlAndBidiCharactersAreShownNotObeyed) {
+    for (const char32_t c : kObeyedCharacters) {
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        console.Clear();
+        Export e;
+        e.date += Utf8Of(c);
+        e.note = "calm" + Utf8Of(c) + "x";
+        e.words = kValid12;
+        e.passphrase = "p" + Utf8Of(c) + "q";
+        Show(Text(e));
+        if (c != U'\n') {  // a line break in a file ends its line
+            EXPECT_EQ(console.Rows(0, 1),
+                      (std::vector<std::string>{"Date: 03/14/2024 09:26:53\uFFFD", "Note: calm\uFFFDx"}));
+            EXPECT_EQ(console.Rows(8, 9), (std::vector<std::string>{"Passphrase", "p\uFFFDq"}));
+        }
+        const std::string shown = WithoutControlSequences(console.RenderedWindow());
+        EXPECT_EQ(shown.find(Utf8Of(c)), std::string::npos);
+        EXPECT_EQ(console.TakeBells(), 0);
+    }
 }
 
 }  // namespace

@@ -69,21 +69,23 @@ TEST(ImportedBlockParser, LinesItLeavesUnreadWouldChangeNothing) {
     }
 }
 
-// Tokens that are no words end a block's mnemonic sections once there are more of them than the
-// parser keeps words (3), as more words than that do: a file of junk tokens is not read on.
+// Tokens that are no words end a block's mnemonic sections once there are more than twice (and
+// one) as many of them as the parser keeps words (3), as more words than that do: a file of junk
+// tokens is not read on. Numbered words reach the word limit first.
 TEST(ImportedBlockParser, OtherTokensEndTheMnemonicSectionAsWordsDo) {
     Program::Initialize();
     const struct {
         std::vector<std::string_view> lines;
         std::string blocks;
     } cases[] = {
-        {{"Mnemonic Seed", "x y z", "abandon"}, "[||0,#1|-|-|-]"},
-        {{"Mnemonic Seed", "x y z w", "abandon"}, "[||#0|-|-|-]"},
-        {{"Mnemonic Seed", "abandon x y z w ability"}, "[||0,#1|-|-|-]"},
-        {{"Mnemonic Seed", "1. 2. 3. 4. abandon"}, "[||#0|-|-|-]"},
-        {{"Mnemonic Seed", "x y", "Passphrase", "p", "Mnemonic Seed", "z w", "abandon"}, "[||#0|=p|-|-]"},
-        {{"Mnemonic Seed", "x y z w", "Passphrase", "p"}, "[||#0|=p|-|-]"},
-        {{"Date: 1", "Mnemonic Seed", "x y z w", "Date: 2", "Mnemonic Seed", "abandon"},
+        {{"Mnemonic Seed", "a b c d", "e f g", "abandon"}, "[||0,#1|-|-|-]"},
+        {{"Mnemonic Seed", "a b c d", "e f g h", "abandon"}, "[||#0|-|-|-]"},
+        {{"Mnemonic Seed", "abandon a b c d e f g h ability"}, "[||0,#1|-|-|-]"},
+        {{"Mnemonic Seed", "1. 2. 3. 4. 5. 6. 7. 8. abandon"}, "[||#0|-|-|-]"},
+        {{"Mnemonic Seed", "1. abandon 2. abandon 3. abandon 4. ability"}, "[||0,0,0,#4|-|-|-]"},
+        {{"Mnemonic Seed", "a b c d", "Passphrase", "p", "Mnemonic Seed", "e f g h", "abandon"}, "[||#0|=p|-|-]"},
+        {{"Mnemonic Seed", "a b c d e f g h", "Passphrase", "p"}, "[||#0|=p|-|-]"},
+        {{"Date: 1", "Mnemonic Seed", "a b c d e f g h", "Date: 2", "Mnemonic Seed", "abandon"},
          "[Date: 1||#0|-|-|-][Date: 2||0,#1|-|-|-]"},
     };
     for (const auto& c : cases) {

@@ -14,6 +14,8 @@
 #include "exchange/encrypted_container.h"
 #include "exchange/qr_code_png.h"
 #include "platform/text/base64.h"
+#include "support/finder_pattern_png.h"
+#include "support/obeyed_characters.h"
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
 #include "support/test_data.h"
@@ -295,6 +297,38 @@ TEST_F(ImportQrCode, ANarrowWindowShowsFewerWholeWordCellsARow) {
                                                                   "9. abandon     10. abandon",
                                                             "11. abandon     12. about", "", kFooter}));
     EXPECT_EQ(console.ForegroundAt(20, 4), Color::Green);
+}
+
+// Escape while the search runs ends it as a search that finds nothing: a search that would go on
+// for minutes, and one that would have found a mnemonic, alike. Other keys stay for what follows,
+// as every test here shows with its footer key queued before the search.
+TEST_F(ImportQrCode, EscapeEndsTheSearch) {
+    WriteFileBytes(folder / "finders.png", FinderPatternPng(2000));
+    for (const std::string& path : {folder / "finders.png", ImageOf(kAbandon12)}) {
+        SCOPED_TRACE(path);
+        console.Clear();
+        console.QueueKey(Key::Escape);
+        Import(path);
+        EXPECT_EQ(console.Rows(0, 1),
+                  (std::vector<std::string>{"No QR Code Could Be Decoded From This Image.", kFooter}));
+        ExpectRed(0);
+    }
+}
+
+// Whatever the code holds, controls and reordering characters never reach the terminal.
+TEST_F(ImportQrCode, ControlAndBidiCharactersOfTheCodeAreNeverSent) {
+    for (const char32_t c : kObeyedCharacters) {
+        if (c == 0) {
+            continue;  // no QR code text holds NUL
+        }
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        for (const std::string& payload : {"abandon" + Utf8Of(c) + kAbandon12.substr(7), kAbandon12 + Utf8Of(c)}) {
+            console.Clear();
+            Import(ImageOf(payload));
+            EXPECT_EQ(WithoutControlSequences(console.RenderedWindow()).find(Utf8Of(c)), std::string::npos);
+            EXPECT_EQ(console.TakeBells(), 0);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "support/obeyed_characters.h"
+#include "support/secure_values.h"
 
 namespace {
 
@@ -225,6 +227,54 @@ TEST(BufferedConsole, SizesAreReadAnewAfterAResize) {
     EXPECT_EQ(console.WindowWidth(), 100);
     EXPECT_EQ(console.BufferWidth(), 100);
     EXPECT_EQ(console.WindowHeight(), 40);
+}
+
+// A path is bytes: what is no UTF-8 of a printable character is kept, one U+FFFD a byte on
+// screen. Every other line keeps to UTF-8, as before.
+TEST(BufferedConsole, ReadPathKeepsBytesThatAreNoUtf8) {
+    const struct {
+        std::string typed;
+        std::string path;
+        std::string echo;
+    } cases[] = {
+        {"caf\xe9.txt", "caf\xe9.txt", "caf\uFFFD.txt"},
+        {"\xff\xfe/x", "\xff\xfe/x", "\uFFFD\uFFFD/x"},
+        {"a\xe2\x82" "b", "a\xe2\x82" "b", "a\uFFFD\uFFFD" "b"},    // a character cut short
+        {"\xed\xa0\x80", "\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},      // a surrogate's bytes
+        {"n\xc2\x9bx", "n\xc2\x9bx", "n\uFFFD\uFFFDx"},              // the 8-bit CSI
+        {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9", "\u00e9t\u00e9"},  // UTF-8 as typed
+        {"ab\xff\x7f" "c", "abc", "abc"},                            // Backspace takes one byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.echo);
+        TestConsole console(20, 5);
+        console.QueueInput(c.typed + "\r");
+        EXPECT_EQ(console.ReadPath(), c.path);
+        EXPECT_EQ(console.Row(0), c.echo);
+    }
+    TestConsole console(20, 5);
+    console.QueueInput("caf\xe9 \xc2\x9b\xff" "x\r");
+    EXPECT_EQ(console.ReadLine(), "caf x");
+    EXPECT_EQ(console.Row(0), "caf x");
+}
+
+// Written text shows controls and reordering characters as U+FFFD; the program's own bell still
+// rings and its line breaks still break.
+TEST(BufferedConsole, ControlAndBidiCharactersAreShownAsReplacement) {
+    for (const char32_t c : kObeyedCharacters) {
+        if (c == U'\a' || c == U'\b' || c == U'\t' || c == U'\n' || c == U'\r') {
+            continue;
+        }
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        TestConsole console(20, 5);
+        console.Write("a" + Utf8Of(c) + "b");
+        EXPECT_EQ(console.Row(0), "a\uFFFDb");
+        EXPECT_EQ(WithoutControlSequences(console.RenderedWindow()).find(Utf8Of(c)), std::string::npos);
+    }
+    TestConsole console(20, 5);
+    console.Write("a\ab\nc");
+    EXPECT_EQ(console.TakeBells(), 1);
+    EXPECT_EQ(console.Rows(0, 1), (std::vector<std::string>{"ab", "c"}));
 }
 
 }  // namespace

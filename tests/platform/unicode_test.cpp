@@ -1,4 +1,5 @@
 #include "platform/text/unicode.h"
+#include "support/obeyed_characters.h"
 #include "support/secure_values.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,19 @@ TEST(CaseMapping, LowerCasesEveryScriptOneCodePointAtATime) {
     EXPECT_EQ(Platform::ToLowerInvariant("ABANDON Zoo \xC3\x80\xC3\x89 \xCE\xA9 \xD0\x96"),
               "abandon zoo \xC3\xA0\xC3\xA9 \xCF\x89 \xD0\xB6");
     EXPECT_EQ(Platform::ToLowerInvariant("A\xFF"), "a\xEF\xBF\xBD");
+}
+
+// Text from outside shows what a terminal would obey as U+FFFD, and every other character as it is.
+TEST(ShownText, ReplacesControlsAndReorderingCharactersOnly) {
+    for (const char32_t c : kObeyedCharacters) {
+        const std::string text = std::string("a").append(Utf8Of(c)).append("b");
+        EXPECT_EQ(Platform::ShownText(text), std::string("a\uFFFDb")) << static_cast<unsigned>(c);
+    }
+    for (const std::string text : {"plain words 12.", "\u00a0\u00e9\u00ff\u0100\u061b\u061d\u200b\u200d\u2029",
+                                   "\u202f\u2065\u206a\u3000\uFFFD\U0001F600\U0010FFFF"}) {
+        EXPECT_EQ(Platform::ShownText(text), text);
+    }
+    EXPECT_EQ(Platform::ShownText("x\xff\xc2y"), std::string("x\uFFFD\uFFFDy"));
 }
 
 }  // namespace

@@ -133,6 +133,13 @@ std::optional<Platform::SecureString> TestConsole::ScriptedLine(bool path) {
     return line;
 }
 
+std::string TestConsole::RenderedWindow() {
+    const bool cursorVisible = CursorVisible();
+    const Platform::Frame frame =
+        WithBuffer([&](Platform::ScreenBuffer& b) { return Platform::Frame::FromBuffer(b, cursorVisible); });
+    return std::string(Platform::FrameRenderer().Render(frame));
+}
+
 std::string TestConsole::Row(int row) {
     return WithBuffer([&](Platform::ScreenBuffer& b) {
         return RowText(b.Width(), [&](int column) -> const Platform::Cell& { return b.At(column, row); });

@@ -53,6 +53,8 @@ public:
     char32_t CharacterAt(int column, int row);
     Platform::ConsoleColor ForegroundAt(int column, int row);
     Platform::ConsoleColor BackgroundAt(int column, int row);
+    // The bytes that bring a blank terminal to what the window shows now.
+    std::string RenderedWindow();
     // Bell characters written since the last call.
     int TakeBells();
     // Beeps asked for, as (frequency, duration).

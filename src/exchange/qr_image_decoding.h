@@ -24,8 +24,9 @@ inline constexpr std::uint64_t kMaxQrImageDecodeBytes = std::uint64_t{256} << 20
 // Image files larger than this are refused unread: a photograph of a QR code is a few MB.
 inline constexpr std::uint64_t kMaxQrImageFileSize = std::uint64_t{64} << 20;
 
-// The longest a search for a QR code may take, image decoding included: a 12-megapixel photograph
-// of an export takes well under a second, an image made to defeat the search would take minutes.
+// The longest a search for a QR code may take, image decoding included, in processor time (on an
+// idle machine, the time the user waits): a 12-megapixel photograph of an export takes well under
+// a second, an image made to defeat the search would take minutes.
 inline constexpr std::chrono::milliseconds kQrSearchBudget{10'000};
 
 // Reads the rest of the image file, as the import menu opened it, decodes it (PNG, JPEG, BMP or

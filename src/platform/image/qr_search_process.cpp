@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -130,17 +131,30 @@ bool WriteReport(int fd, char kind, std::string_view payload) {
     ::_exit(reported ? 0 : 1);
 }
 
+// The processor time the child has used; the budget counts it, so that a busy machine gives a
+// search the same work as an idle one.
+std::chrono::nanoseconds UsedTime(clockid_t clock) {
+    timespec used{};
+    if (::clock_gettime(clock, &used) != 0) {
+        return std::chrono::nanoseconds::max();
+    }
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
 // Reads what the child writes until it closes the pipe; false when the search was stopped, ran
-// out of time or wrote more than a report holds.
-bool ReadReport(int fd, const QrSearchLimits& limits, SecureBytes& report) {
-    const Clock::time_point deadline = Clock::now() + limits.budget;
+// out of time or wrote more than a report holds. A child that stalls is ended after three times
+// its budget in wall-clock time.
+bool ReadReport(int fd, pid_t pid, const QrSearchLimits& limits, SecureBytes& report) {
+    const Clock::time_point deadline = Clock::now() + 3 * limits.budget;
+    clockid_t childClock{};
+    const bool measured = ::clock_getcpuclockid(pid, &childClock) == 0;
     std::array<std::uint8_t, 4096> chunk{};
     for (;;) {
         if (limits.stopRequested && limits.stopRequested()) {
             return false;
         }
         const Clock::time_point now = Clock::now();
-        if (now >= deadline) {
+        if (now >= deadline || (measured && UsedTime(childClock) >= limits.budget)) {
             return false;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
@@ -193,7 +207,7 @@ std::optional<SecureString> SearchInChildProcess(const std::function<std::option
     // The pipe ends when the child does, however it ends.
     writeEnd.Close();
     SecureBytes report;
-    if (!ReadReport(readEnd.Get(), limits, report) || !child.Wait() || report.empty()) {
+    if (!ReadReport(readEnd.Get(), pid, limits, report) || !child.Wait() || report.empty()) {
         return std::nullopt;
     }
     const std::string_view payload(reinterpret_cast<const char*>(report.data()) + 1, report.size() - 1);

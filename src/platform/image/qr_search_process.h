@@ -10,6 +10,7 @@ namespace Platform {
 
 // How long a search may run, and how the user ends it early.
 struct QrSearchLimits {
+    // Processor time of the search; a search that stalls gets three times as much wall-clock time.
     std::chrono::milliseconds budget{0};
     // Asked every few milliseconds while the search runs; true ends it.
     std::function<bool()> stopRequested;

@@ -85,20 +85,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<Program::ImportedExportBlock> pending;  // read from every line, not yet from the wanted ones
     Program::ExportTextLines lines(text);
     while (const std::optional<std::string_view> line = lines.Next()) {
-        if (std::optional<Program::ImportedExportBlock> block = parser.AddLine(*line)) {
-            checkIndexes(*block);
+        if (parser.ClosesBlock(*line)) {
+            checkIndexes(parser.OpenBlock());
             if (pending) {
                 std::abort();
             }
-            pending = std::move(block);
+            // Taken as the screen takes it: the parser goes on with the storage of an older block.
+            pending.emplace();
+            swap(*pending, parser.OpenBlock());
         }
+        parser.AddLine(*line);
         if (skipping.WantedLines().Wants(*line)) {
-            if (const std::optional<Program::ImportedExportBlock> block = skipping.AddLine(*line)) {
-                if (!pending || !same(*pending, *block)) {
+            if (skipping.ClosesBlock(*line)) {
+                if (!pending || !same(*pending, skipping.OpenBlock())) {
                     std::abort();
                 }
                 pending.reset();
             }
+            skipping.AddLine(*line);
         }
     }
     const Program::ImportedExportBlock last = parser.Finish();

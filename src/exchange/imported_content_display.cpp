@@ -55,6 +55,12 @@ std::int64_t FieldRows(std::string_view value, int bufferWidth) {
     return std::max<std::int64_t>(3, 1 + LineRows(value, bufferWidth));
 }
 
+bool SameBlock(const ImportedExportBlock& a, const ImportedExportBlock& b) {
+    return a.dateLine == b.dateLine && a.noteLine == b.noteLine && a.wordCount == b.wordCount &&
+           a.wordIndexes == b.wordIndexes && a.passphrase == b.passphrase && a.seed == b.seed &&
+           a.rootKey == b.rootKey;
+}
+
 bool HasFields(const ImportedExportBlock& block) {
     return block.wordCount > 0 || block.passphrase || block.seed || block.rootKey;
 }
@@ -213,33 +219,54 @@ ImportedContentScreen::ImportedContentScreen()
       maxWords_(static_cast<std::size_t>(std::max(bufferHeight_, 0)) * static_cast<std::size_t>(cellsPerRow_)),
       parser_(maxWords_) {}
 
-void ImportedContentScreen::Keep(ImportedExportBlock block) {
+void ImportedContentScreen::Keep(ImportedExportBlock& block) {
     if (block.wordCount > maxWords_) {
         return;
     }
-    const std::int64_t rows = BlockHeight(block, cellsPerRow_, bufferWidth_);
-    const std::size_t bytes = TextBytes(block);
-    keptBytes_ += bytes;
-    rows_ += rows;
-    if (keptCount_ == kept_.size()) {
-        std::rotate(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(first_), kept_.end());
-        first_ = 0;
-        kept_.push_back({std::move(block), rows, bytes});
+    if (keptCount_ > 0 && SameBlock(kept_[Slot(keptCount_ - 1)], block)) {
+        // A file may repeat one block a billion times: the repeats take no storage.
+        KeptSize& newest = keptSizes_[Slot(keptCount_ - 1)];
+        ++newest.repeats;
+        rows_ += newest.rows;
+        keptBytes_ += newest.bytes;
     } else {
-        kept_[(first_ + keptCount_) % kept_.size()] = {std::move(block), rows, bytes};
+        if (keptCount_ == kept_.size()) {
+            const auto first = static_cast<std::ptrdiff_t>(first_);
+            std::rotate(kept_.begin(), kept_.begin() + first, kept_.end());
+            std::rotate(keptSizes_.begin(), keptSizes_.begin() + first, keptSizes_.end());
+            first_ = 0;
+            kept_.emplace_back();
+            keptSizes_.emplace_back();
+        }
+        const std::int64_t rows = BlockHeight(block, cellsPerRow_, bufferWidth_);
+        const std::size_t bytes = TextBytes(block);
+        rows_ += rows;
+        keptBytes_ += bytes;
+        const std::size_t slot = Slot(keptCount_);
+        swap(kept_[slot], block);
+        keptSizes_[slot] = {1, rows, bytes};
+        ++keptCount_;
     }
-    ++keptCount_;
+    ++keptBlocks_;
     // Shown, the kept blocks (the last without its dashes), an empty row, the closing line and its
     // line break take rows_ + 1 rows; what passes the buffer's height scrolls off its top. The
     // oldest block goes once all of it would.
-    while (keptCount_ > 1 &&
-           (rows_ - kept_[first_].rows + 1 >= bufferHeight_ || keptBytes_ > kMaxShownTextBytes)) {
-        rows_ -= kept_[first_].rows;
-        keptBytes_ -= kept_[first_].bytes;
-        kept_[first_] = {};
-        first_ = (first_ + 1) % kept_.size();
-        --keptCount_;
+    while (keptBlocks_ > 1 &&
+           (rows_ - keptSizes_[first_].rows + 1 >= bufferHeight_ || keptBytes_ > kMaxShownTextBytes)) {
+        KeptSize& oldest = keptSizes_[first_];
+        rows_ -= oldest.rows;
+        keptBytes_ -= oldest.bytes;
+        --keptBlocks_;
+        if (--oldest.repeats == 0) {
+            first_ = Slot(1);
+            --keptCount_;
+        }
     }
+}
+
+std::size_t ImportedContentScreen::Slot(std::size_t index) const {
+    const std::size_t at = first_ + index;
+    return at < kept_.size() ? at : at - kept_.size();
 }
 
 bool ImportedContentScreen::OpenBlockIsTooLong() const { return parser_.OpenBlock().wordCount > maxWords_; }
@@ -253,18 +280,24 @@ void ImportedContentScreen::AddLine(std::string_view line) {
     if (line.empty() || (OpenBlockIsTooLong() && !StartsImportedBlock(line))) {
         return;
     }
-    if (std::optional<ImportedExportBlock> closed = parser_.AddLine(ShownPart(line))) {
-        Keep(std::move(*closed));
+    const std::string_view shown = ShownPart(line);
+    if (parser_.ClosesBlock(shown)) {
+        Keep(parser_.OpenBlock());
     }
+    parser_.AddLine(shown);
 }
 
 void ImportedContentScreen::Show() {
-    Keep(parser_.Finish());
+    ImportedExportBlock last = parser_.Finish();
+    Keep(last);
     Platform::Console& console = Platform::CurrentConsole();
     console.Clear();
     int y = 0;
+    std::size_t drawn = 0;
     for (std::size_t i = 0; i < keptCount_; ++i) {
-        DrawBlock(y, kept_[(first_ + i) % kept_.size()].block, cellsPerRow_, i + 1 == keptCount_);
+        for (std::size_t repeat = 0; repeat < keptSizes_[Slot(i)].repeats; ++repeat) {
+            DrawBlock(y, kept_[Slot(i)], cellsPerRow_, ++drawn == keptBlocks_);
+        }
     }
     ++y;
     WriteRows(y, "Press any key to return to menu...");

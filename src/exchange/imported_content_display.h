@@ -38,15 +38,21 @@ public:
     void Show();
 
 private:
-    // A block to draw, the rows it takes with the dashes after it and the text it holds.
-    struct KeptBlock {
-        ImportedExportBlock block;
+    // How often a kept block follows itself, and the rows one of them takes with the dashes after
+    // it and the text it holds: apart from the blocks, so that dropping the oldest looks at little
+    // memory.
+    struct KeptSize {
+        std::size_t repeats = 0;
         std::int64_t rows = 0;
         std::size_t bytes = 0;
     };
 
-    // Keeps the block below the ones kept so far, and drops those it scrolls away.
-    void Keep(ImportedExportBlock block);
+    // Keeps the block below the ones kept so far, and drops those it scrolls away. A kept block's
+    // storage is exchanged for that of a dropped one (or an empty one while the ring grows), so
+    // that blocks come and go without allocating.
+    void Keep(ImportedExportBlock& block);
+    // The ring's slot of the index-th kept block, oldest first.
+    std::size_t Slot(std::size_t index) const;
     // The open block has more words than the buffer has grid cells: it is never drawn, and only
     // a line that starts a new block can change what is shown.
     bool OpenBlockIsTooLong() const;
@@ -56,10 +62,14 @@ private:
     int bufferHeight_;
     std::size_t maxWords_;
     ImportedBlockParser parser_;
-    // A ring, oldest first from first_, so that blocks come and go without allocating.
-    std::vector<KeptBlock> kept_;
+    // A ring, oldest first from first_, of blocks and their sizes; a block equal to the one
+    // before it is kept as a repeat of that one. The slots after the kept blocks hold dropped
+    // blocks until their storage is taken again; all of it is wiped when the screen ends.
+    std::vector<ImportedExportBlock> kept_;
+    std::vector<KeptSize> keptSizes_;
     std::size_t first_ = 0;
-    std::size_t keptCount_ = 0;
+    std::size_t keptCount_ = 0;   // slots of the ring in use
+    std::size_t keptBlocks_ = 0;  // blocks they hold, repeats included
     std::int64_t rows_ = 0;      // rows taken by the kept blocks, with the dashes after each
     std::size_t keptBytes_ = 0;  // text held by the kept blocks
 };

@@ -21,6 +21,17 @@ void Replace(Platform::SecureString& field, std::string_view line) {
 
 }  // namespace
 
+void swap(ImportedExportBlock& a, ImportedExportBlock& b) noexcept {
+    using std::swap;
+    swap(a.dateLine, b.dateLine);
+    swap(a.noteLine, b.noteLine);
+    swap(a.wordIndexes, b.wordIndexes);
+    swap(a.wordCount, b.wordCount);
+    swap(a.passphrase, b.passphrase);
+    swap(a.seed, b.seed);
+    swap(a.rootKey, b.rootKey);
+}
+
 bool StartsImportedBlock(std::string_view rawLine) {
     return rawLine.substr(0, kImportedBlockStart.size()) == kImportedBlockStart;
 }
@@ -68,29 +79,30 @@ LineFilter ImportedBlockParser::WantedLines() const {
     return TakesValueLines() ? LineFilter::EveryLine() : LineFilter::DatesNotesAndHeadings();
 }
 
-std::optional<ImportedExportBlock> ImportedBlockParser::StartBlock() {
-    std::optional<ImportedExportBlock> closed;
-    // The first block start drops what came before it; every later one closes a block.
-    if (sawBlockStart_) {
-        closed = std::exchange(block_, ImportedExportBlock{});
-    } else {
-        block_ = ImportedExportBlock{};
+void ImportedBlockParser::StartBlock() {
+    // What the block holds is wiped only where it is set: the storage of a block taken away is
+    // exchanged for that of one dropped from the screen, which may hold anything. The date line
+    // is the line itself, which ReadLine sets next.
+    if (!block_.noteLine.empty()) {
+        block_.noteLine.clear();
     }
+    if (!block_.wordIndexes.empty()) {
+        block_.wordIndexes.clear();
+    }
+    block_.wordCount = 0;
+    block_.passphrase.reset();
+    block_.seed.reset();
+    block_.rootKey.reset();
     sawBlockStart_ = true;
     section_ = Section::None;
     otherTokens_ = 0;
-    return closed;
 }
 
-std::optional<ImportedExportBlock> ImportedBlockParser::AddLine(std::string_view line) {
-    // Most lines start no block: they take the short way, with no block made for the result.
-    if (!StartsImportedBlock(line)) {
-        ReadLine(line);
-        return std::nullopt;
+void ImportedBlockParser::AddLine(std::string_view line) {
+    if (StartsImportedBlock(line)) {
+        StartBlock();
     }
-    std::optional<ImportedExportBlock> closed = StartBlock();
     ReadLine(line);
-    return closed;
 }
 
 void ImportedBlockParser::ReadLine(std::string_view line) {

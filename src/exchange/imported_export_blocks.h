@@ -27,6 +27,9 @@ struct ImportedExportBlock {
     std::optional<Platform::SecureString> passphrase;  // raw, white space at the ends kept
     std::optional<Platform::SecureString> seed;        // trimmed
     std::optional<Platform::SecureString> rootKey;     // trimmed
+
+    // Exchanges the storage of two blocks, with nothing copied, wiped or allocated.
+    friend void swap(ImportedExportBlock& a, ImportedExportBlock& b) noexcept;
 };
 
 // Begins the raw line (not trimmed) of every block.
@@ -46,13 +49,19 @@ public:
     // (and one) as many tokens that are no words, word numbers included.
     explicit ImportedBlockParser(std::size_t maxWordIndexes) : maxWordIndexes_(maxWordIndexes) {}
 
-    // Reads the next line; returns the block that this line closes, if it starts a new one.
-    std::optional<ImportedExportBlock> AddLine(std::string_view line);
+    // True when the line closes the open block, because it starts a new one: before the line is
+    // given to AddLine, the open block is complete, and the caller may take its storage.
+    bool ClosesBlock(std::string_view line) const { return sawBlockStart_ && StartsImportedBlock(line); }
+    // Reads the next line. A line that starts a block empties the open block first, in place, so
+    // that a file of a billion blocks allocates nothing for them.
+    void AddLine(std::string_view line);
     // After the last line: the block still open (the only one when no line began with "Date:").
     ImportedExportBlock Finish();
 
-    // The block being read. Its height on screen only grows as lines come.
+    // The block being read. Its height on screen only grows as lines come. The caller may
+    // exchange it (swap) for storage of another block, whatever that holds, when ClosesBlock.
     const ImportedExportBlock& OpenBlock() const { return block_; }
+    ImportedExportBlock& OpenBlock() { return block_; }
     // True while no line has begun with "Date:": the open block is dropped if one ever does.
     bool OpenBlockIsTentative() const { return !sawBlockStart_; }
     // The lines that can still change what is read: every line while the open section takes a
@@ -65,8 +74,8 @@ private:
     // The section whose value lines are being read.
     enum class Section { None, Mnemonic, Passphrase, Bip39, Bip32 };
 
-    // The block that a line beginning with "Date:" closes, if any; opens a new one.
-    std::optional<ImportedExportBlock> StartBlock();
+    // Empties the open block for the one that a line beginning with "Date:" starts.
+    void StartBlock();
     // Reads the line into the open block.
     void ReadLine(std::string_view line);
     void ReadMnemonicTokens(std::string_view trimmed);

@@ -32,17 +32,28 @@ std::string Describe(const Program::ImportedExportBlock& block) {
 }
 
 // The blocks the parser reads from the lines; with `skipping`, the lines it says it does not
-// need are left out, as a streamed file leaves them unread.
+// need are left out, as a streamed file leaves them unread. Each closed block is taken as the
+// screen takes it, its storage exchanged for that of the block taken before, which the parser
+// must empty (the first exchange brings a block with every field set).
 std::string Parse(const std::vector<std::string_view>& lines, bool skipping) {
     Program::ImportedBlockParser parser(3);
+    Program::ImportedExportBlock taken{.dateLine = Platform::SecureString("Date: taken"),
+                                       .noteLine = Platform::SecureString("Note: taken"),
+                                       .wordIndexes = {1, 2, 3},
+                                       .wordCount = 3,
+                                       .passphrase = Platform::SecureString("taken"),
+                                       .seed = Platform::SecureString("00"),
+                                       .rootKey = Platform::SecureString("xprv")};
     std::string blocks;
     for (const std::string_view line : lines) {
         if (skipping && !parser.WantedLines().Wants(line)) {
             continue;
         }
-        if (const std::optional<Program::ImportedExportBlock> block = parser.AddLine(line)) {
-            blocks += Describe(*block);
+        if (parser.ClosesBlock(line)) {
+            blocks += Describe(parser.OpenBlock());
+            swap(parser.OpenBlock(), taken);
         }
+        parser.AddLine(line);
     }
     return blocks + Describe(parser.Finish());
 }

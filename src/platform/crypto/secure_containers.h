@@ -76,6 +76,8 @@ public:
     }
 
     void clear() noexcept { WipeStorage(*this); }
+    // Exchanges the storage, so neither string is wiped, copied or allocated.
+    friend void swap(BasicSecureString& a, BasicSecureString& b) noexcept { a.Base::swap(b); }
 
 private:
     void TakeOutOfLineStorage() { Base::reserve(Base().capacity() + 1); }
@@ -122,6 +124,8 @@ public:
         Base::assign(values);
     }
 
+    // Exchanges the storage, so neither vector is wiped, copied or allocated.
+    friend void swap(SecureVector& a, SecureVector& b) noexcept { a.Base::swap(b); }
     // The elements end first (secure strings wipe themselves), then the whole storage is wiped.
     void clear() noexcept {
         Base::clear();

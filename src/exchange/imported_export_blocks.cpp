@@ -100,9 +100,20 @@ void ImportedBlockParser::StartBlock() {
 
 void ImportedBlockParser::AddLine(std::string_view line) {
     if (StartsImportedBlock(line)) {
+        // A file may hold nothing but one date line, a billion times: a block of only that line
+        // starts one just like it.
+        if (sawBlockStart_ && IsDateLineOnly() && std::string_view(block_.dateLine) == line) {
+            section_ = Section::None;
+            otherTokens_ = 0;
+            return;
+        }
         StartBlock();
     }
     ReadLine(line);
+}
+
+bool ImportedBlockParser::IsDateLineOnly() const {
+    return block_.noteLine.empty() && block_.wordCount == 0 && !block_.passphrase && !block_.seed && !block_.rootKey;
 }
 
 void ImportedBlockParser::ReadLine(std::string_view line) {

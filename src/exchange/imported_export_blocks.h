@@ -76,6 +76,8 @@ private:
 
     // Empties the open block for the one that a line beginning with "Date:" starts.
     void StartBlock();
+    // True when the open block holds nothing but its date line.
+    bool IsDateLineOnly() const;
     // Reads the line into the open block.
     void ReadLine(std::string_view line);
     void ReadMnemonicTokens(std::string_view trimmed);

@@ -120,6 +120,18 @@ Platform::SecureString ReadPassword() {
     }
 }
 
+Platform::SecureString ReadDecryptionPassword() {
+    Platform::Console& console = Platform::CurrentConsole();
+    for (;;) {
+        console.Write("Enter password: ");
+        Platform::SecureString password = ReadPassword();
+        if (!password.empty()) {
+            return password;
+        }
+        WriteLineColored("Password Cannot Be Empty. Please Try Again.", Platform::ConsoleColor::Red);
+    }
+}
+
 Platform::SecureString ReadPasswordWithStrengthBar() {
     Platform::Console& console = Platform::CurrentConsole();
     const Platform::CursorPosition start = console.GetCursorPosition();

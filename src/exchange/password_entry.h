@@ -11,6 +11,10 @@ namespace Program {
 // (Escape, Tab, arrows) are ignored.
 Platform::SecureString ReadPassword();
 
+// The password of a file or QR code to decrypt: "Enter password: " and masked entry, asked again
+// after a red "Password Cannot Be Empty. Please Try Again." until it is not empty.
+Platform::SecureString ReadDecryptionPassword();
+
 // Entry of a new password at the cursor, with a live strength bar on the next row, the
 // requirements on the row after it and a rejection message on the third (all three clamped to
 // the buffer's last row). Enter is refused, with a red message, until PasswordMeetsRequirements

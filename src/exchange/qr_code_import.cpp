@@ -16,6 +16,7 @@
 #include "platform/text/white_space.h"
 #include "ui/colored_write.h"
 #include "ui/fitted_layout.h"
+#include "ui/retry_prompt.h"
 #include "ui/word_grid.h"
 
 namespace Program {
@@ -37,30 +38,15 @@ void ReportAndWait(std::string_view message) {
     WaitToReturnToMenu();
 }
 
-// Masked entry until the text is not empty.
-Platform::SecureString ReadDecryptionPassword() {
-    Platform::Console& console = Platform::CurrentConsole();
-    for (;;) {
-        console.Write("Enter password: ");
-        Platform::SecureString password = ReadPassword();
-        if (!password.empty()) {
-            return password;
-        }
-        WriteLineColored("Password Cannot Be Empty. Please Try Again.", ConsoleColor::Red);
-    }
-}
-
-// After a failed attempt: true for Enter (try again), false for Escape; other keys do nothing.
-bool AskToTryAgain() {
-    Platform::Console& console = Platform::CurrentConsole();
-    WriteLineColored("Wrong Password Or Damaged Encrypted QR Code.", ConsoleColor::Red);
-    console.Write("Press Enter To Try Again, Or ESC To Return To Main Menu: ");
-    for (;;) {
-        const int key = console.ReadKey().key;
-        if (key == Platform::Key::Enter || key == Platform::Key::Escape) {
-            console.WriteLine();
-            return key == Platform::Key::Enter;
-        }
+// The mnemonic the container holds, or nothing for a wrong password or a damaged container. A
+// container that opens but holds no valid mnemonic is refused like a wrong password.
+std::optional<Platform::SecureWords> OpenEncryptedQrPayload(const Platform::SecureBytes& container,
+                                                            const Platform::SecureString& password) {
+    try {
+        const Platform::SecureBytes plaintext = DecryptArgon2AesGcm(container, password);
+        return TryParseAndValidateMnemonic(Platform::AsText(plaintext));
+    } catch (const CryptographicError&) {
+        return std::nullopt;
     }
 }
 
@@ -121,19 +107,12 @@ void ImportEncryptedQrPayload(std::string_view base64) {
         return;
     }
     do {
-        const Platform::SecureString password = ReadDecryptionPassword();
-        try {
-            // A container that opens but holds no valid mnemonic is reported like a wrong password.
-            const Platform::SecureBytes plaintext = DecryptArgon2AesGcm(container, password);
-            const std::optional<Platform::SecureWords> words = TryParseAndValidateMnemonic(Platform::AsText(plaintext));
-            if (!words) {
-                throw CryptographicError("The decrypted content is not a valid mnemonic.");
-            }
+        if (const std::optional<Platform::SecureWords> words = OpenEncryptedQrPayload(container, ReadDecryptionPassword())) {
             DisplayImportedQrMnemonic(*words);
             return;
-        } catch (const CryptographicError&) {
         }
-    } while (AskToTryAgain());
+        WriteLineColored("Wrong Password Or Damaged Encrypted QR Code.", ConsoleColor::Red);
+    } while (AskToRetry("Press Enter To Try Again, Or ESC To Return To Main Menu: "));
 }
 
 void DisplayImportedQrMnemonic(std::span<const Platform::SecureString> words) {

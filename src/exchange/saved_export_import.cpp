@@ -18,6 +18,7 @@
 #include "platform/crypto/secure_containers.h"
 #include "platform/text/unicode.h"
 #include "ui/colored_write.h"
+#include "ui/retry_prompt.h"
 
 namespace Program {
 
@@ -34,23 +35,6 @@ void WaitForReturnKey() {
     Platform::Console& console = Platform::CurrentConsole();
     console.WriteLine(kReturnPrompt);
     console.ReadKey();
-}
-
-bool MentionsChecksum(std::string_view message) {
-    return Platform::ToLowerInvariant(message).find("checksum") != std::string::npos;
-}
-
-// Asks at the retry prompt; true for Enter (try again), false for Escape (go back).
-bool AskToRetry() {
-    Platform::Console& console = Platform::CurrentConsole();
-    console.Write("Press Enter To Try Again, Or ESC To Go Back: ");
-    for (;;) {
-        const int key = console.ReadKey().key;
-        if (key == Platform::Key::Enter || key == Platform::Key::Escape) {
-            console.WriteLine();
-            return key == Platform::Key::Enter;
-        }
-    }
 }
 
 // Read as a stream of lines, once: the recognizer looks at every byte as it is read, and the
@@ -83,41 +67,44 @@ void ImportPlaintextExport(ImportFile& file) {
     WaitForReturnKey();
 }
 
+// What came of opening an encrypted export with a password.
+enum class Opened { Shown, InvalidChecksum, Refused };
+
+// Decrypts the export and shows it when it holds a supported export whose mnemonics are valid.
+// Nothing of a refused content stays in memory while the user decides what to do next.
+Opened OpenEncryptedExport(const Platform::SecureBytes& fileBytes, const Platform::SecureString& password) {
+    Platform::SecureBytes plaintext;
+    try {
+        plaintext = DecryptArgon2AesGcm(fileBytes, password);
+    } catch (const CryptographicError&) {
+        return Opened::Refused;
+    }
+    const Platform::SecureString text = DecodeExportText(plaintext);
+    plaintext.clear();
+    if (!LooksLikeExportedContent(text)) {
+        return Opened::Refused;
+    }
+    if (!ValidateExportedMnemonicChecksums(text)) {
+        return Opened::InvalidChecksum;
+    }
+    DisplayImportedContent(text);
+    return Opened::Shown;
+}
+
 void ImportEncryptedExport(const Platform::SecureBytes& fileBytes) {
-    Platform::Console& console = Platform::CurrentConsole();
     for (;;) {
-        console.Write("Enter password: ");
-        const Platform::SecureString password = ReadPassword();
-        if (password.empty()) {
-            WriteLineColored("Password Cannot Be Empty. Please Try Again.", ConsoleColor::Red);
-            continue;
-        }
-        Platform::SecureBytes plaintext;
-        try {
-            plaintext = DecryptArgon2AesGcm(fileBytes, password);
-            const Platform::SecureString text = DecodeExportText(plaintext);
-            if (!LooksLikeExportedContent(text)) {
-                throw CryptographicError("Decrypted file does not contain a supported export.");
-            }
-            if (!ValidateExportedMnemonicChecksums(text)) {
-                throw CryptographicError("Decrypted file contains an invalid BIP-39 mnemonic checksum.");
-            }
-            DisplayImportedContent(text);
-            return;
-        } catch (const CryptographicError& error) {
-            // Nothing of a refused content stays in memory while the user decides.
-            plaintext.clear();
-            console.SetForegroundColor(ConsoleColor::Red);
-            if (MentionsChecksum(error.what())) {
-                console.WriteLine("Decrypted File Contains An Invalid BIP-39 Mnemonic Checksum.");
-                console.ResetColor();
+        switch (OpenEncryptedExport(fileBytes, ReadDecryptionPassword())) {
+            case Opened::Shown:
+                return;
+            case Opened::InvalidChecksum:
+                WriteLineColored("Decrypted File Contains An Invalid BIP-39 Mnemonic Checksum.", ConsoleColor::Red);
                 WaitForReturnKey();
                 return;
-            }
-            console.WriteLine("Wrong Password Or Damaged Encrypted File.");
-            console.ResetColor();
+            case Opened::Refused:
+                WriteLineColored("Wrong Password Or Damaged Encrypted File.", ConsoleColor::Red);
+                break;
         }
-        if (!AskToRetry()) {
+        if (!AskToRetry("Press Enter To Try Again, Or ESC To Go Back: ")) {
             return;
         }
     }

@@ -250,6 +250,30 @@ TEST_F(DisplayImportedContent, AThousandBlocksKeepTheLastAndNoTrailingDashes) {
     EXPECT_EQ(console.WindowTop(), last - 29);
 }
 
+TEST_F(DisplayImportedContent, ABlockRepeatedThousandsOfTimesIsShownAsOftenAsItFits) {
+    console.Resize(120, 30);
+    // Six rows a block with its dashes: 4000 blocks of a lone date line, then one with a note.
+    std::string text;
+    for (int i = 0; i < 4000; ++i) {
+        text += "Date: again\n";
+    }
+    text += "Date: last\nNote: n\nDate: again\nDate: again\n";
+    Show(text);
+    const int last = console.BufferHeight() - 1;
+    const std::vector<std::string> repeated = {"Date: again", "", "No supported exported fields were found in this block.",
+                                               "", std::string(91, '-'), ""};
+    EXPECT_EQ(console.Rows(last - 25, last),
+              Concat({repeated,
+                      {"Date: last", "Note: n", "", "No supported exported fields were found in this block.", "",
+                      std::string(91, '-'), ""},
+                      repeated,
+                      {"Date: again", "", "No supported exported fields were found in this block.", "", "", kClosing, ""}}));
+    // Above them, repeats fill the buffer up to its first row.
+    for (int row = last - 25 - 6; row >= 0; row -= 6) {
+        ASSERT_EQ(console.Rows(row, std::min(row + 5, last)), repeated) << row;
+    }
+}
+
 TEST_F(DisplayImportedContent, ANarrowBufferGetsFewerWordsARow) {
     // Six whole cells a row need 92 columns. Narrower, the sixth would start outside the buffer
     // (below 81 columns) or wrap under the next row's first cell, hidden: five a row instead.

@@ -105,4 +105,25 @@ TEST(ImportedBlockParser, OtherTokensEndTheMnemonicSectionAsWordsDo) {
     }
 }
 
+// A line beginning with "Date:" starts a block however often it comes, also when the block
+// before held nothing else, and whatever storage the block before was exchanged for.
+TEST(ImportedBlockParser, EveryDateLineStartsABlockOfItsOwn) {
+    Program::Initialize();
+    const struct {
+        std::vector<std::string_view> lines;
+        std::string blocks;
+    } cases[] = {
+        {{"Date: 1", "Date: 1", "Date: 1"}, "[Date: 1||#0|-|-|-][Date: 1||#0|-|-|-][Date: 1||#0|-|-|-]"},
+        {{"Date: 1", "Note: n", "Date: 1", "Date: 1"}, "[Date: 1|Note: n|#0|-|-|-][Date: 1||#0|-|-|-][Date: 1||#0|-|-|-]"},
+        {{"Date: 1", "Date: 1", "Mnemonic Seed", "abandon", "Date: 1"},
+         "[Date: 1||#0|-|-|-][Date: 1||0,#1|-|-|-][Date: 1||#0|-|-|-]"},
+        {{"Date: 1", "Passphrase", "p", "Date: 1", "Date: 2"}, "[Date: 1||#0|=p|-|-][Date: 1||#0|-|-|-][Date: 2||#0|-|-|-]"},
+        {{"Date: 1", "Mnemonic Seed", "Date: 1", "abandon"}, "[Date: 1||#0|-|-|-][Date: 1||#0|-|-|-]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Parse(c.lines, false), c.blocks) << c.blocks;
+        EXPECT_EQ(Parse(c.lines, true), c.blocks) << c.blocks;
+    }
+}
+
 }  // namespace

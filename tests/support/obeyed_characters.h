@@ -1,6 +1,5 @@
 #pragma once
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,24 @@ inline const std::vector<char32_t> kObeyedCharacters = {
 
 inline std::string Utf8Of(char32_t c) { return std::string(Platform::EncodeUtf8(c).view()); }
 
-// What the terminal gets but for the renderer's own control sequences (CSI ... final byte).
+// What the terminal gets but for the renderer's own control sequences (ESC [, parameters
+// 0-9 ; ?, a final letter); anything else, a lone ESC included, stays.
 inline std::string WithoutControlSequences(const std::string& rendered) {
-    static const std::regex kSequence("\x1b\\[[0-9;?]*[A-Za-z]");
-    return std::regex_replace(rendered, kSequence, "");
+    const auto isParameter = [](char c) { return (c >= '0' && c <= '9') || c == ';' || c == '?'; };
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    std::string text;
+    for (std::size_t at = 0; at < rendered.size();) {
+        if (rendered.compare(at, 2, "\x1b[") == 0) {
+            std::size_t end = at + 2;
+            while (end < rendered.size() && isParameter(rendered[end])) {
+                ++end;
+            }
+            if (end < rendered.size() && isLetter(rendered[end])) {
+                at = end + 1;
+                continue;
+            }
+        }
+        text += rendered[at++];
+    }
+    return text;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,6 +228,48 @@ TEST_F(DisplayImportedContent, TwelveBlocksAtAWindowOfThirtyRowsAreAllInTheBuffe
     EXPECT_EQ(console.Row(13 * 11 + 1), "Note: block 12");
     EXPECT_EQ(console.Row(13 * 11 + 12), kClosing);
     EXPECT_EQ(console.WindowTop(), 13 * 11 + 13 - 29);
+}
+
+// Records the rows shown before every read of the script.
+class ViewRecordingConsole : public TestConsole {
+public:
+    using TestConsole::TestConsole;
+    std::vector<std::vector<std::string>> shownAtReads;
+
+protected:
+    std::optional<Platform::KeyInfo> NextKey() override {
+        shownAtReads.push_back(Shown());
+        return TestConsole::NextKey();
+    }
+};
+
+TEST(DisplayImportedContentView, TheFirstOfTwelveBlocksIsReachedWithShiftPageUp) {
+    Program::Initialize();
+    ViewRecordingConsole console(120, 30);
+    Platform::ScopedConsole scoped(console);
+    std::string text;
+    for (int i = 1; i <= 12; ++i) {
+        Export e;
+        e.note = "block " + std::to_string(i);
+        e.words = kValid12;
+        e.seed = kSeed;
+        text = i == 1 ? Text(e) : Appended(text, Text(e));
+    }
+    // Six windows up reach the buffer's first row; the key after them returns to the menu.
+    for (int i = 0; i < 6; ++i) {
+        console.QueueInput("\x1b[5;2~");
+    }
+    console.QueueKey(Platform::Key::Enter, U'\r');
+    Program::DisplayImportedContent(text);
+    ASSERT_EQ(console.shownAtReads.size(), 7u);
+    const auto showsFirstBlock = [](const std::vector<std::string>& rows) {
+        return std::find(rows.begin(), rows.end(), "Note: block 1") != rows.end();
+    };
+    EXPECT_FALSE(showsFirstBlock(console.shownAtReads.front())) << "block 1 is above the window";
+    EXPECT_EQ(console.shownAtReads.back()[0], "Date: 03/14/2024 09:26:53");
+    EXPECT_TRUE(showsFirstBlock(console.shownAtReads.back()));
+    EXPECT_EQ(console.Shown().back(), "") << "the closing key brought the view back to the window";
+    EXPECT_EQ(console.Shown()[28], kClosing);
 }
 
 TEST_F(DisplayImportedContent, AThousandBlocksKeepTheLastAndNoTrailingDashes) {

@@ -35,18 +35,23 @@ std::int64_t GridRows(std::size_t wordCount, int cellsPerRow) {
     return (static_cast<std::int64_t>(wordCount) + cellsPerRow - 1) / cellsPerRow;
 }
 
-// Code points of the text, as many as cells it takes.
-std::int64_t CharacterCount(std::string_view text) {
+// The cells the text takes on screen: two for a wide character, none for a combining mark, one
+// for a character the screen shows as U+FFFD instead of obeying it.
+std::int64_t CellCount(std::string_view text) {
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         return static_cast<std::int64_t>(text.size());
     }
-    return static_cast<std::int64_t>(Platform::DecodeUtf8(text).size());
+    std::int64_t cells = 0;
+    for (const char32_t c : Platform::DecodeUtf8(text)) {
+        cells += Platform::IsObeyedNotShown(c) ? 1 : Platform::CharacterWidth(c);
+    }
+    return cells;
 }
 
 // Rows a line written at column 0 takes: it goes on in the rows below when wider than the buffer.
 std::int64_t LineRows(std::string_view text, int bufferWidth) {
     const int width = std::max(bufferWidth, 1);
-    return std::max<std::int64_t>(1, (CharacterCount(text) + width - 1) / width);
+    return std::max<std::int64_t>(1, (CellCount(text) + width - 1) / width);
 }
 
 // Rows from a field's heading to the next field: the heading, the value and an empty row; a value
@@ -138,7 +143,7 @@ void WriteRows(int& y, std::string_view fileText, std::optional<ConsoleColor> co
         console.WriteLine(text);
     }
     // The line break leaves the cursor this far below a text that scrolled nothing.
-    const std::int64_t cursorRow = y + CharacterCount(text) / width + 1;
+    const std::int64_t cursorRow = y + CellCount(text) / width + 1;
     y -= static_cast<int>(cursorRow - console.GetCursorPosition().row);
     y += static_cast<int>(rows);
 }

@@ -12,6 +12,7 @@
 #include "exchange/qr_code_import.h"
 #include "exchange/saved_export_import.h"
 #include "platform/console/console.h"
+#include "platform/crypto/stack_wipe.h"
 #include "platform/text/white_space.h"
 #include "ui/colored_write.h"
 #include "ui/title_block.h"
@@ -30,6 +31,8 @@ void ReportAndWait(const std::string& message) {
 // Opens the file once and hands it to the import that its head calls for; a failed open or
 // read of the head is reported here.
 void ImportChosenFile(const std::string& path) {
+    // Checking and showing what a file holds leaves its secrets in the frames of those calls.
+    const Platform::StackWipe stackWipe;
     std::optional<ImportFile> file;
     try {
         file.emplace(path);

@@ -143,6 +143,53 @@ open_manual_coin_toss() {
     wait_for "^Captured Bits: 0/$((64 + 64 * length))\$"
 }
 
+# From the main menu: 1. Generate, 1. Coin Toss, 2. Random, 1. 12 words; then waits for the empty capture.
+open_random_coin_toss() {
+    wait_for '^Select An Option: ?$'
+    send 1
+    wait_for '^  Choose Generation Method$'
+    send 1
+    wait_for '^  Coin Toss Method$'
+    send 2
+    wait_for '^Choose Mnemonic Seed Length:$'
+    send 1
+    wait_for '^Captured Bits: 0/128$'
+}
+
+# From the main menu: 1. Generate, 2. Word Cycle, 1. 12 words; then waits for the capture.
+open_word_cycle() {
+    wait_for '^Select An Option: ?$'
+    send 1
+    wait_for '^  Choose Generation Method$'
+    send 2
+    wait_for '^Choose Mnemonic Seed Length:$'
+    send 1
+    wait_for '^Captured Numbers:$'
+}
+
+# Settings from the main menu: "Allow Unencrypted Exports" switched on, its warning accepted on
+# its last page; back to the main menu.
+allow_unencrypted_exports() {
+    wait_for '^Select An Option: ?$'
+    send 4
+    wait_for '^\[Enter\] Select   \[ESC\] Exit Settings$'
+    send Down
+    wait_for '^> Allow Unencrypted Exports  \[OFF\]$'
+    send Enter
+    wait_for 'WARNING - Unencrypted Exports'
+    for _ in 1 2 3; do
+        send Right
+        sleep 0.1
+    done
+    wait_for '\[ DECLINE \]'
+    send Left
+    wait_for '\[ ACCEPT \]'
+    send Enter
+    wait_for '^> Allow Unencrypted Exports  \[ON\]$'
+    send Escape
+    wait_for '^Select An Option: ?$'
+}
+
 # 128 random bits, as 0s and 1s.
 random_bits() { /usr/bin/python3 -c 'import secrets; print(format(secrets.randbits(128), "0128b"))'; }
 

@@ -6,15 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_shell
 start_program
-wait_for '^Select An Option: ?$'
-send 1
-wait_for '^  Choose Generation Method$'
-send 1
-wait_for '^  Coin Toss Method$'
-send 2
-wait_for '^Choose Mnemonic Seed Length:$'
-send 1
-wait_for '^Captured Bits: 0/128$'
+open_random_coin_toss
 wait_for '^Coin: [01]   \[16 Flips Per Second\]$'
 expect_row 9 "Controls"
 

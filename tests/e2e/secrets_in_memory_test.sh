@@ -1,178 +1,437 @@
 #!/usr/bin/env bash
-# The main road with every secret a user can have: a manual coin toss of 12 words, advanced wallet
-# options on, a BIP-39 passphrase, the seed and the root key shown, an encrypted export of all of
-# it, the same file decrypted again, and back to the main menu. Then the running program's memory
-# is read through /proc/PID/mem: none of the secrets, nor any line of the export text, may be left
-# in it, in UTF-8 or UTF-32. Core dumps are off and the secrets' pages are locked.
+# After any road, back at the main menu, no copy of any secret is left in the program's memory:
+# every readable mapping is read through /proc/PID/mem and searched for the sentence, every three
+# words in a row, the mnemonic's entropy, the passphrase, the password, the seed, the root key and
+# each line of an export text that is not a fixed heading, in UTF-8, UTF-16LE, UTF-32LE and as
+# screen cells (tests/support/secret_needles.py). While the seed is on the screen, every copy of it
+# lies in memory that is locked and left out of core dumps (smaps VmFlags "lo" and "dd").
+#
+# Usage: secrets_in_memory_test.sh BINARY [ROAD]. Each road runs in a fresh program; ctest runs
+# every road as a test of its own, side by side. Without a road, all of them run in turn.
 # Reading another process's memory needs root (or CAP_SYS_PTRACE); without it the test is skipped.
 source "$(dirname "$0")/lib.sh"
 SUPPORT="$(cd "$(dirname "$0")/../support" && pwd)"
+EXPORTS="$(cd "$(dirname "$0")/../data/exports" && pwd)"
+QR="$(cd "$(dirname "$0")/../data/qr" && pwd)"
 
-bits=$(random_bits)
-tosses=$(printf '%s' "$bits" | tr '01' 'HT')
-passphrase='Quiet-Harbor-Lantern-Ninety-3'
-password='Gravel-Lantern-Orbit-57'
-note='e2e note: cellar shelf'
-# A pattern for the masked echo of the text: one '*' per character.
+# The roads, one a line: the name, then what the user does before the scan at the main menu.
+ROADS=()
+road() { ROADS+=("$1"); }
+road word_cycle            "generate 12 words with the word cycle"
+road random_coin_toss      "generate 12 words with the random coin toss"
+road manual_coin_toss      "generate 12 words with the manual coin toss"
+road verification          "verify a typed 12-word mnemonic"
+road seed_options          "add a passphrase, show the seed (checked while shown) and the root key"
+road encrypted_file_export "export mnemonic, passphrase, seed and root key to an encrypted file"
+road plaintext_file_export "export mnemonic, passphrase, seed and root key to a plaintext file"
+road encrypted_qr_export   "export the mnemonic as an encrypted QR code"
+road plain_qr_export       "export the mnemonic as a plain QR code"
+road encrypted_file_import "import an encrypted file of mnemonic, passphrase, seed and root key"
+road plaintext_file_import "import a plaintext file of mnemonic, passphrase, seed and root key"
+road encrypted_qr_import   "import an encrypted QR code"
+road plain_qr_import       "import a plain QR code"
+road second_generator_run  "generate 12 words twice, the second run replacing the first"
+road memory_lock_refused   "with RLIMIT_MEMLOCK 0: seed options, encrypted export and its import; the seed is kept out of dumps"
+
+if [ $# -lt 2 ]; then
+    status=0
+    for name in "${ROADS[@]}"; do
+        echo "--- road $name ---"
+        bash "$0" "$BINARY" "$name" || status=$?
+    done
+    exit "$status"
+fi
+ROAD=$2
+[[ " ${ROADS[*]} " == *" $ROAD "* ]] || { echo "no road named '$ROAD'" >&2; exit 2; }
+
+SECRETS="$WORKDIR/secrets.tsv"
+: >"$SECRETS"
+# Records a secret of the road (kinds: those of secret_needles.py).
+secret() { printf '%s\t%s\n' "$1" "$2" >>"$SECRETS"; }
+
+# A pattern for the masked echo of a text: one '*' per character.
 stars() { printf '\\*%.0s' $(seq 1 "${#1}"); }
+hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }
+
+# Settings from the main menu: the advanced wallet options switched on.
+enable_advanced_wallet_options() {
+    wait_for '^Select An Option: ?$'
+    send 4
+    wait_for '^\[Enter\] Select   \[ESC\] Exit Settings$'
+    send Down
+    send Down
+    wait_for '^> Enable Advanced Wallet Options  \[OFF\]'
+    send Enter
+    wait_for '^> Enable Advanced Wallet Options  \[ON\]'
+    send Escape
+    wait_for '^Select An Option: ?$'
+}
+
+# The rows of the screen that hold the words of the mnemonic.
+record_word_rows() {
+    local line
+    while IFS= read -r line; do
+        secret shown "$line"
+    done < <(screen_text | grep -E '^ *[0-9]+\. [a-z]+ ')
+}
+
+# A manual coin toss of 12 words from the main menu, up to the options menu.
+generate_by_manual_coin_toss() {
+    local bits
+    bits=$(random_bits)
+    open_manual_coin_toss H
+    send -l "$(printf '%s' "$bits" | tr '01' 'HT')"
+    wait_for '^Select Option: ?$'
+    secret sentence "$(bip39_sentence "$bits")"
+    [ "$(shown_words)" = "$(bip39_sentence "$bits")" ] || fail "the words shown are not those of the bits"
+    record_word_rows
+}
+
+# The options menu's "Main Menu": item 6 with the advanced wallet options on, else 3.
+options_to_main_menu() {
+    send "$1"
+    wait_for '^Select An Option: ?$'
+}
+
+add_passphrase() {
+    local passphrase='Quiet-Harbor-Lantern-Ninety-3'
+    secret passphrase "$passphrase"
+    send 5
+    wait_for '^Passphrase: ?$'
+    send -l "$passphrase"
+    wait_for "^Passphrase: $(stars "$passphrase")\$"
+    send Enter
+    wait_for '^Confirm Passphrase: ?$'
+    send -l "$passphrase"
+    wait_for "^Confirm Passphrase: $(stars "$passphrase")\$"
+    send Enter
+    wait_for '^Passphrase Added\.$'
+    send Space
+    wait_for '^Select Option: ?$'
+}
+
+# "3. Show BIP-39 Seed": while the seed is shown, every copy of it must lie in mappings with the
+# given VmFlags. Its 128 digits wrap after the 120th; clearing a line leaves its last column, so a
+# character of an earlier screen may stand there.
+show_seed() {
+    local flags=$1 seed
+    send 3
+    wait_for '^[0-9a-f]{8}( |$)'
+    wait_for '^Press Any Key To Go Back\.\.\.$'
+    seed=$(screen_text | grep -A1 -E '^[0-9a-f]{120}$' | grep -oE '^[0-9a-f]+' | tr -d '\n')
+    [ "${#seed}" = 128 ] || fail "no seed of 128 digits on the screen: '$seed'"
+    secret seed "$seed"
+    printf 'seed\t%s\n' "$seed" >"$WORKDIR/shown_seed.tsv"
+    scan_memory "while the seed is shown, in memory with VmFlags $flags" --only-in "$flags" "$WORKDIR/shown_seed.tsv"
+    send Space
+    wait_for '^Select Option: ?$'
+}
+
+show_root_key() {
+    send 4
+    wait_for '^xprv[1-9A-HJ-NP-Za-km-z]{107}( |$)'
+    secret root_key "$(screen_text | grep -oE '^xprv[1-9A-HJ-NP-Za-km-z]{107}')"
+    wait_for '^Press Any Key To Go Back\.\.\.$'
+    send Space
+    wait_for '^Select Option: ?$'
+}
+
+# "1. Export To File" with the advanced wallet options on: all four items, then encrypted with a
+# password, or plaintext (unencrypted exports allowed), named wallet.
+export_all_to_file() {
+    local how=$1 item
+    send 1
+    for item in 'Mnemonic Seed' 'Passphrase' 'BIP39 Seed' 'BIP32 Root Key'; do
+        wait_for "^> \\[ \\] $item\$"
+        send Space
+        wait_for "^> \\[\\*\\] $item\$"
+        [ "$item" = 'BIP32 Root Key' ] || send Down
+    done
+    send Enter
+    protect_and_name "$how"
+    wait_for '^Enter A Note For This Mnemonic Seed \(Optional\): ?$'
+    send -l 'e2e note: cellar shelf'
+    send Enter
+    if [ "$how" = encrypted ]; then
+        wait_for '^Mnemonic Seed Is Encrypted And Saved To wallet\.enc$'
+        export_text "$(open_container "$(xxd -p "$WORKDIR/wallet.enc" | tr -d '\n')")"
+    else
+        wait_for '^Mnemonic Seed Saved To wallet\.txt$'
+        export_text "$(xxd -p "$WORKDIR/wallet.txt" | tr -d '\n')"
+    fi
+    wait_for '^Press Any Key To Go Back\.\.\.$'
+    send Space
+    wait_for '^Select Option: ?$'
+}
+
+PASSWORD='Gravel-Lantern-Orbit-57'
+# An export's protection, encrypted (a new password) or not (the warning taken with OK), then its
+# name, wallet.
+protect_and_name() {
+    if [ "$1" = encrypted ]; then
+        secret password "$PASSWORD"
+        enter_new_password "$PASSWORD"
+        wait_for "^Confirm password: $(stars "$PASSWORD")\$"
+        send Enter
+    else
+        wait_for '^Select Option \[1 Recommended\]: ?$'
+        send 2
+        wait_for '^Type OK To Continue: ?$'
+        send -l OK
+        send Enter
+    fi
+    wait_for '^Enter Filename \(Without Extension\): ?$'
+    send -l wallet
+    send Enter
+}
+
+# The plaintext of an encrypted container (hex in, hex out), by the independent implementation.
+open_container() {
+    /usr/bin/python3 "$SUPPORT/container_oracle.py" open "$(hex "$PASSWORD")" "$1" ||
+        fail "the container does not open with the password"
+}
+export_text() { secret export "$1"; }
+
+# "2. Export QR Code", named wallet: encrypted, or plain (unencrypted exports allowed).
+export_qr_code() {
+    send 2
+    [ "$1" = plain ] || wait_for '^Standard Wallet Apps Cannot Import This QR Code Directly\.$'
+    protect_and_name "$1"
+    wait_for 'QR Code Saved To wallet\.png$'
+    local payload
+    payload=$(zbarimg -q --raw "$WORKDIR/wallet.png" 2>/dev/null) || fail "zbarimg does not read wallet.png"
+    [ "$1" = plain ] || [[ "$payload" == TVRQR02:* ]] || fail "unexpected payload: $payload"
+    wait_for '^Press Any Key To Go Back\.\.\.$'
+    send Space
+    wait_for '^Select Option: ?$'
+}
+
+# Main menu "2. Decrypt" of a file in the working directory, with the password if one is given.
+import_file() {
+    local name=$1 password=${2:-}
+    send 2
+    wait_for '^Enter The Path To Exported File Or QR Code: ?$'
+    send -l "$name"
+    send Enter
+    if [ -n "$password" ]; then
+        wait_for '^Enter password: ?$'
+        send -l "$password"
+        wait_for "^Enter password: $(stars "$password")\$"
+        send Enter
+    fi
+    wait_for '^Press [Aa]ny [Kk]ey [Tt]o [Rr]eturn [Tt]o [Mm]enu\.\.\.$'
+    record_word_rows
+    send Space
+    wait_for '^Select An Option: ?$'
+}
+
+# Main menu "3. Verify", 12 words: each typed in full and taken with Space, the last with Enter.
+verify_typed_mnemonic() {
+    local sentence word
+    sentence=$(bip39_sentence "$(random_bits)")
+    secret sentence "$sentence"
+    send 3
+    wait_for '^Select An Option \[1-3\] \(ESC To Go Back\): ?$'
+    send 1
+    wait_for '^Enter a 12-word BIP-39 mnemonic\.$'
+    set -- $sentence
+    for word in "${@:1:11}"; do
+        send -l "$word"
+        send Space
+    done
+    wait_for '^12\.'
+    send -l "${12}"
+    send Enter
+    wait_for '^Mnemonic Seed Is Valid\.$'
+    send Escape
+    wait_for '^Select An Option: ?$'
+}
+
+# The text a QR code image of tests/data/qr holds, from the manifest of that folder.
+qr_fixture_text() { awk -v name="$1" '$1 == name {print $2}' "$QR/fixtures.txt" | xxd -r -p; }
+
+# Reads the program's memory with memory_scan.py: a label, its options, then the secrets file.
+scan_memory() {
+    local what=$1 report status
+    shift
+    local secrets_file=${*: -1}
+    /usr/bin/python3 "$SUPPORT/secret_needles.py" "$secrets_file" >"$WORKDIR/needles.tsv" ||
+        fail "the needles cannot be made from $(cat "$secrets_file")"
+    set +e
+    report=$(/usr/bin/python3 "$SUPPORT/memory_scan.py" "${@:1:$#-1}" "$(program_pid)" "$WORKDIR/needles.tsv")
+    status=$?
+    set -e
+    echo "$what:"
+    echo "$report"
+    if [ "$status" -eq 77 ]; then
+        echo "SKIP: the memory of the program cannot be read here (run as root)"
+        exit 77
+    fi
+    [ "$status" -eq 0 ] || fail "secrets found $what"
+}
+
+# At the main menu: core dumps off, memory locked (unless refused), and none of the road's
+# secrets left; then the program quits and puts the terminal back.
+scan_at_main_menu() {
+    local locking=${1:-locked} pid locked
+    wait_for '^Select An Option: ?$'
+    expect_row 1 "  Tavrolin"
+    pid=$(program_pid) || fail "the program is not running"
+    grep -Eq '^Max core file size +0 +0 +bytes' "/proc/$pid/limits" ||
+        fail "core dumps are not off: $(grep -i core "/proc/$pid/limits")"
+    locked=$(awk '/^VmLck:/ {print $2}' "/proc/$pid/status")
+    if [ "$locking" = refused ]; then
+        [ "${locked:-0}" -eq 0 ] || fail "memory is locked (VmLck: $locked kB) though the limit is 0"
+    elif [ -n "${SANITIZER_REPORTS:-}" ]; then
+        # The address sanitizer turns mlock into a no-op. Its quarantine keeps freed memory from
+        # being reused, so there the scan finds every unwiped copy that the release build's
+        # allocator merely happens to overwrite.
+        echo "sanitizer run: the locked-memory check is skipped, since the address sanitizer makes mlock a no-op"
+    else
+        [ "${locked:-0}" -gt 0 ] || fail "no memory is locked (VmLck: ${locked:-none} kB)"
+    fi
+    [ -s "$SECRETS" ] || fail "the road recorded no secret"
+    scan_memory "at the main menu after the road $ROAD" "$SECRETS"
+    send 5
+    expect_exit_code 0
+    expect_terminal_restored
+}
+
+# The flags every copy of a shown seed needs: under the address sanitizer mlock does nothing.
+SHOWN_FLAGS=lo,dd
+[ -z "${SANITIZER_REPORTS:-}" ] || SHOWN_FLAGS=dd
 
 start_shell
-start_program
-
-# Settings: the third row switches the advanced wallet options on.
-wait_for '^Select An Option: ?$'
-send 4
-wait_for '^\[Enter\] Select   \[ESC\] Exit Settings$'
-send Down
-wait_for '^> Allow Unencrypted Exports'
-send Down
-wait_for '^> Enable Advanced Wallet Options  \[OFF\]'
-send Enter
-wait_for '^> Enable Advanced Wallet Options  \[ON\]'
-send Escape
-
-open_manual_coin_toss H
-send -l "$tosses"
-wait_for '^6\. Main Menu$'
-wait_for '^Select Option: ?$'
-shown=$(shown_words)
-
-# 5. Add A Passphrase
-send 5
-wait_for '^Passphrase: ?$'
-send -l "$passphrase"
-wait_for "^Passphrase: $(stars "$passphrase")\$"
-send Enter
-wait_for '^Confirm Passphrase: ?$'
-send -l "$passphrase"
-wait_for "^Confirm Passphrase: $(stars "$passphrase")\$"
-send Enter
-wait_for '^Passphrase Added\.$'
-wait_for '^Press Any Key To Go Back\.\.\.$'
-send Space
-wait_for '^Select Option: ?$'
-
-# 3. Show BIP-39 Seed, 4. Show BIP-32 Root Key: read from the screen, checked by the oracle below.
-# The 128 digits of the seed wrap after the 120th. Clearing a line leaves its last column, so a
-# character of an earlier screen may stand there.
-send 3
-wait_for '^[0-9a-f]{8}( |$)'
-seed=$(screen_text | grep -A1 -E '^[0-9a-f]{120}$' | grep -oE '^[0-9a-f]+' | tr -d '\n')
-wait_for '^Press Any Key To Go Back\.\.\.$'
-send Space
-wait_for '^Select Option: ?$'
-send 4
-wait_for '^xprv[1-9A-HJ-NP-Za-km-z]{107}( |$)'
-xprv=$(screen_text | grep -oE '^xprv[1-9A-HJ-NP-Za-km-z]{107}')
-wait_for '^Press Any Key To Go Back\.\.\.$'
-send Space
-wait_for '^Select Option: ?$'
-
-/usr/bin/python3 - "$bits" "$shown" "$passphrase" "$seed" "$xprv" <<'PY' || fail "the screens do not show the oracle's mnemonic, seed and root key"
-import sys
-from mnemonic import Mnemonic
-
-bits, shown, passphrase, seed, xprv = sys.argv[1:]
-m = Mnemonic("english")
-words = m.to_mnemonic(int(bits, 2).to_bytes(16, "big"))
-expected_seed = Mnemonic.to_seed(words, passphrase)
-for what, actual, expected in (("words", shown, words), ("seed", seed, expected_seed.hex()),
-                               ("root key", xprv, Mnemonic.to_hd_master_key(expected_seed))):
-    if actual != expected:
-        sys.exit(f"the {what} shown is {actual!r}, expected {expected!r}")
-PY
-
-# 1. Export To File, with all four items chosen.
-send 1
-wait_for '^> \[ \] Mnemonic Seed$'
-for item in 'Mnemonic Seed' 'Passphrase' 'BIP39 Seed' 'BIP32 Root Key'; do
-    wait_for "^> \\[ \\] $item\$"
-    send Space
-    wait_for "^> \\[\\*\\] $item\$"
-    [ "$item" = 'BIP32 Root Key' ] || send Down
-done
-send Enter
-enter_new_password "$password"
-wait_for "^Confirm password: $(stars "$password")\$"
-send Enter
-wait_for '^Enter Filename \(Without Extension\): ?$'
-send -l 'wallet'
-send Enter
-wait_for '^Enter A Note For This Mnemonic Seed \(Optional\): ?$'
-send -l "$note"
-send Enter
-wait_for '^Mnemonic Seed Is Encrypted And Saved To wallet.enc$'
-wait_for '^Press Any Key To Go Back\.\.\.$'
-send Space
-wait_for '^6\. Main Menu$'
-wait_for '^Select Option: ?$'
-send 6
-wait_for '^Select An Option: ?$'
-
-# 2. Decrypt: the same file again.
-send 2
-wait_for '^Enter The Path To Exported File Or QR Code: ?$'
-send -l 'wallet.enc'
-send Enter
-wait_for '^Enter password: ?$'
-send -l "$password"
-wait_for "^Enter password: $(stars "$password")\$"
-send Enter
-wait_for '^Press any key to return to menu\.\.\.$'
-screen_text | grep -qF -- "$xprv" || fail "the decrypted export does not show the root key"
-send Space
-wait_for '^Select An Option: ?$'
-expect_row 1 "  Tavrolin"
-
-pid=$(program_pid) || fail "the program is not running"
-grep -Eq '^Max core file size +0 +0 +bytes' "/proc/$pid/limits" || fail "core dumps are not off: $(grep -i core "/proc/$pid/limits")"
-# The address sanitizer turns mlock into a no-op, so its run cannot see locked pages. Its
-# quarantine keeps freed memory from being reused, so there the scan below finds every unwiped
-# copy that the release build's allocator merely happens to overwrite.
-if [ -z "${SANITIZER_REPORTS:-}" ]; then
-    locked=$(awk '/^VmLck:/ {print $2}' "/proc/$pid/status")
-    [ "${locked:-0}" -gt 0 ] || fail "no memory is locked (VmLck: ${locked:-none} kB)"
-else
-    echo "sanitizer run: the locked-memory check is skipped, since the address sanitizer makes mlock a no-op"
-fi
-
-# Everything secret, in UTF-8 and UTF-32: the sentence, every three words in a row, the
-# passphrase, the password, the seed, the root key and each line of the export text that is not
-# a fixed heading.
-file="$WORKDIR/wallet.enc"
-plaintext_hex=$(/usr/bin/python3 "$SUPPORT/container_oracle.py" open "$(printf '%s' "$password" | xxd -p | tr -d '\n')" \
-    "$(xxd -p "$file" | tr -d '\n')") || fail "wallet.enc does not open with the password"
-needles="$WORKDIR/needles.txt"
-/usr/bin/python3 - "$shown" "$passphrase" "$password" "$seed" "$xprv" "$plaintext_hex" > "$needles" <<'PY'
-import sys
-
-shown, passphrase, password, seed, xprv, plaintext_hex = sys.argv[1:]
-words = shown.split()
-secrets = {"the sentence": shown, "the passphrase": passphrase, "the password": password,
-           "the seed": seed, "the root key": xprv}
-for i in range(len(words) - 2):
-    secrets[f"words {i + 1}-{i + 3}"] = " ".join(words[i:i + 3])
-headings = {"", "Mnemonic Seed", "Passphrase", "BIP39 Seed", "BIP32 Root Key"}
-for number, line in enumerate(bytes.fromhex(plaintext_hex).decode("utf-8").split("\r\n"), 1):
-    if line not in headings:
-        secrets[f"export line {number}"] = line
-for label, text in secrets.items():
-    print(f"{label} (UTF-8)\t{text.encode('utf-8').hex()}")
-    print(f"{label} (UTF-32)\t{text.encode('utf-32-le').hex()}")
-PY
-set +e
-report=$(/usr/bin/python3 "$SUPPORT/memory_scan.py" "$pid" "$needles")
-status=$?
-set -e
-echo "$report"
-if [ "$status" -eq 77 ]; then
-    echo "SKIP: the memory of the program cannot be read here (run as root)"
-    exit 77
-fi
-[ "$status" -eq 0 ] || fail "secrets are left in the program's memory"
-
-send 5
-expect_exit_code 0
-expect_terminal_restored
-
+case "$ROAD" in
+    word_cycle)
+        start_program
+        open_word_cycle
+        for _ in $(seq 1 11); do
+            sleep 0.05
+            send Space
+        done
+        wait_for ' 11\. [a-z]+ +12\.$'
+        sleep 0.3
+        send Space
+        wait_for '^Select Option: ?$'
+        secret sentence "$( (row 8; row 9) | grep -oE '[0-9]+\. [a-z]+' | awk '{print $2}' | paste -sd' ')"
+        record_word_rows
+        options_to_main_menu 3
+        ;;
+    random_coin_toss)
+        start_program
+        open_random_coin_toss
+        for _ in $(seq 1 128); do
+            send Space
+            sleep 0.02
+        done
+        wait_for '^Select Option: ?$'
+        secret sentence "$( (row 11; row 12) | grep -oE '[0-9]+\. [a-z]+' | awk '{print $2}' | paste -sd' ')"
+        record_word_rows
+        options_to_main_menu 3
+        ;;
+    manual_coin_toss)
+        start_program
+        generate_by_manual_coin_toss
+        options_to_main_menu 3
+        ;;
+    verification)
+        start_program
+        wait_for '^Select An Option: ?$'
+        verify_typed_mnemonic
+        ;;
+    seed_options)
+        start_program
+        enable_advanced_wallet_options
+        generate_by_manual_coin_toss
+        add_passphrase
+        show_seed "$SHOWN_FLAGS"
+        show_root_key
+        options_to_main_menu 6
+        ;;
+    encrypted_file_export | plaintext_file_export)
+        start_program
+        [ "$ROAD" = encrypted_file_export ] || allow_unencrypted_exports
+        enable_advanced_wallet_options
+        generate_by_manual_coin_toss
+        add_passphrase
+        export_all_to_file "${ROAD%%_*}"
+        options_to_main_menu 6
+        ;;
+    encrypted_qr_export | plain_qr_export)
+        start_program
+        [ "$ROAD" = encrypted_qr_export ] || allow_unencrypted_exports
+        generate_by_manual_coin_toss
+        export_qr_code "${ROAD%%_*}"
+        options_to_main_menu 3
+        ;;
+    encrypted_file_import)
+        cp "$EXPORTS/all_sections_24.enc" "$WORKDIR/wallet.enc"
+        export_text "$(open_container "$(xxd -p "$WORKDIR/wallet.enc" | tr -d '\n')")"
+        secret password "$PASSWORD"
+        start_program
+        wait_for '^Select An Option: ?$'
+        import_file wallet.enc "$PASSWORD"
+        ;;
+    plaintext_file_import)
+        cp "$EXPORTS/all_sections_24.txt" "$WORKDIR/wallet.txt"
+        export_text "$(xxd -p "$WORKDIR/wallet.txt" | tr -d '\n')"
+        start_program
+        wait_for '^Select An Option: ?$'
+        import_file wallet.txt
+        ;;
+    encrypted_qr_import)
+        cp "$QR/encrypted_12.png" "$WORKDIR/wallet.png"
+        qr_password='Fixture Password 4 QR!'
+        payload=$(qr_fixture_text encrypted_12.png)
+        container=$(printf '%s' "${payload#TVRQR02:}" | base64 -d | xxd -p | tr -d '\n')
+        plaintext=$(/usr/bin/python3 "$SUPPORT/container_oracle.py" open "$(hex "$qr_password")" "$container") ||
+            fail "the fixture does not open with its password"
+        secret sentence "$(printf '%s' "$plaintext" | xxd -r -p)"
+        secret password "$qr_password"
+        start_program
+        wait_for '^Select An Option: ?$'
+        import_file wallet.png "$qr_password"
+        ;;
+    plain_qr_import)
+        cp "$QR/transparent_12.png" "$WORKDIR/wallet.png"
+        secret sentence "$(qr_fixture_text transparent_12.png)"
+        start_program
+        wait_for '^Select An Option: ?$'
+        import_file wallet.png
+        ;;
+    second_generator_run)
+        start_program
+        generate_by_manual_coin_toss
+        options_to_main_menu 3
+        generate_by_manual_coin_toss
+        options_to_main_menu 3
+        ;;
+    memory_lock_refused)
+        # As root the limit does not bind: the program runs as nobody, from a copy it may read, in
+        # a working directory it may write.
+        cp "$BINARY" "$WORKDIR/tavrolin"
+        as_user=""
+        if [ "$(id -u)" = 0 ]; then
+            id nobody >/dev/null 2>&1 || { echo "SKIP: no user nobody to run the program without the right to lock memory"; exit 77; }
+            chown nobody "$WORKDIR" "$WORKDIR/tavrolin"
+            as_user="setpriv --reuid=nobody --regid=$(id -g nobody) --clear-groups --inh-caps=-all "
+        fi
+        errors=""
+        [ -z "${SANITIZER_REPORTS:-}" ] || errors=" 2>>'$SANITIZER_REPORTS/stderr.$ROAD.$$'"
+        send "clear; prlimit --memlock=0:0 $as_user'$WORKDIR/tavrolin'$errors" Enter
+        enable_advanced_wallet_options
+        generate_by_manual_coin_toss
+        add_passphrase
+        show_seed dd
+        show_root_key
+        export_all_to_file encrypted
+        options_to_main_menu 6
+        import_file wallet.enc "$PASSWORD"
+        scan_at_main_menu refused
+        echo PASS
+        exit 0
+        ;;
+esac
+scan_at_main_menu
 echo PASS

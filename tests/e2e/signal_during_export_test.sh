@@ -52,24 +52,7 @@ start_shell
 for signal in TERM HUP; do
     printf "$old" >"$WORKDIR/wallet.txt"
     start_program
-    # Settings: allow plaintext exports.
-    wait_for '^Select An Option: ?$'
-    send 4
-    wait_for '^\[Enter\] Select   \[ESC\] Exit Settings$'
-    send Down
-    wait_for '^> Allow Unencrypted Exports  \[OFF\]$'
-    send Enter
-    wait_for 'WARNING - Unencrypted Exports'
-    for _ in 1 2 3; do
-        send Right
-        sleep 0.1
-    done
-    wait_for '\[ DECLINE \]'
-    send Left
-    wait_for '\[ ACCEPT \]'
-    send Enter
-    wait_for '^> Allow Unencrypted Exports  \[ON\]$'
-    send Escape
+    allow_unencrypted_exports
 
     bits=$(random_bits)
     open_manual_coin_toss H

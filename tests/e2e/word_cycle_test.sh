@@ -6,13 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_shell
 start_program
-wait_for '^Select An Option: ?$'
-send 1
-wait_for '^  Choose Generation Method$'
-send 2
-wait_for '^Choose Mnemonic Seed Length:$'
-send 1
-wait_for '^Captured Numbers:$'
+open_word_cycle
 wait_for '^Timer: +[0-9]+ +\[2048 Words Per Second\]$'
 expect_row 12 "Controls"
 

@@ -9,6 +9,10 @@
 
 namespace {
 
+// The end-to-end memory scan looks for text on the screen as characters this many bytes apart
+// (tests/support/secret_needles.py): a change of the cell's layout must change it there too.
+static_assert(sizeof(Platform::Cell) == 20);
+
 using Platform::ConsoleColor;
 using Platform::ScreenBuffer;
 

@@ -1,11 +1,16 @@
 """Searches every readable mapping of a running process for secrets.
 
-Usage: memory_scan.py PID NEEDLES_FILE
-NEEDLES_FILE holds one needle a line: a label, a tab, and the needle's bytes in hex. Prints each
-needle found with where it was found and exits 1 when any is; exits 77 when the process's memory
+Usage: memory_scan.py [--only-in FLAGS] PID NEEDLES_FILE
+NEEDLES_FILE holds one needle a line: a label, a tab, and the needle's bytes in hex; a third field,
+a stride, makes the needle a row of screen cells: its bytes are 4-byte characters, each of which
+starts a cell of that many bytes (the rest of the cell, its colours and marks, may hold anything).
+Prints each needle found with where it was found and exits 1 when any is. With --only-in (smaps
+VmFlags names, comma-separated, such as lo,dd) a needle may be found, but only in mappings that
+have every one of those flags, and at least one must be found. Exits 77 when the process's memory
 cannot be read (reading another process's memory needs root or CAP_SYS_PTRACE).
 """
 
+import argparse
 import re
 import sys
 
@@ -15,12 +20,34 @@ CHUNK = 1 << 24
 LARGEST_SCANNED = 1 << 36
 
 
+class Needle:
+    def __init__(self, label, data, stride):
+        self.label = label
+        if stride:
+            characters = [re.escape(data[i:i + 4]) for i in range(0, len(data), 4)]
+            self.pattern = re.compile(b"(?s)" + (b".{%d}" % (stride - 4)).join(characters))
+            self.span = stride * (len(characters) - 1) + 4
+        else:
+            self.pattern, self.span = None, len(data)
+        self.data = data
+
+    def offsets(self, window):
+        if self.pattern is not None:
+            for match in self.pattern.finditer(window):
+                yield match.start()
+            return
+        at = window.find(self.data)
+        while at >= 0:
+            yield at
+            at = window.find(self.data, at + 1)
+
+
 def read_needles(path):
     needles = []
     with open(path) as lines:
         for line in lines:
-            label, _, hex_bytes = line.rstrip("\n").partition("\t")
-            needles.append((label, bytes.fromhex(hex_bytes)))
+            label, hex_bytes, *stride = line.rstrip("\n").split("\t")
+            needles.append(Needle(label, bytes.fromhex(hex_bytes), int(stride[0]) if stride else 0))
     return needles
 
 
@@ -34,8 +61,22 @@ def mappings(pid):
                 yield start, end, name
 
 
+def mapping_flags(pid):
+    """The VmFlags of each mapping, by its start address."""
+    flags, start = {}, None
+    with open(f"/proc/{pid}/smaps") as smaps:
+        for line in smaps:
+            head = line.split(maxsplit=1)[0]
+            if re.fullmatch(r"[0-9a-f]+-[0-9a-f]+", head):
+                start = int(head.split("-")[0], 16)
+            elif head == "VmFlags:":
+                flags[start] = set(line.split()[1:])
+    return flags
+
+
 def scan(pid, needles):
-    longest = max(len(n) for _, n in needles)
+    """Every find, as (label, address, mapping start, mapping end, mapping name)."""
+    longest = max(n.span for n in needles)
     found = []
     scanned = skipped = 0
     try:
@@ -59,10 +100,9 @@ def scan(pid, needles):
                 if not data:
                     break
                 window = tail + data
-                for label, needle in needles:
-                    for match in re.finditer(re.escape(needle), window):
-                        at = position - len(tail) + match.start()
-                        found.append(f"{label} at {at:#x} in {name or 'anonymous memory'} {start:#x}-{end:#x}")
+                for needle in needles:
+                    for offset in needle.offsets(window):
+                        found.append((needle.label, position - len(tail) + offset, start, end, name))
                 tail = window[-(longest - 1):] if longest > 1 else b""
                 position += len(data)
                 scanned += len(data)
@@ -71,15 +111,33 @@ def scan(pid, needles):
         sys.exit(77)
     print(f"scanned {scanned >> 20} MiB in the readable mappings of process {pid}"
           + (f"; skipped {skipped >> 30} GiB of sanitizer shadow" if skipped else ""))
-    return found
+    return sorted(set(found))
 
 
 def main():
-    pid, needles = int(sys.argv[1]), read_needles(sys.argv[2])
-    found = scan(pid, needles)
-    for line in sorted(set(found)):
-        print("FOUND", line)
-    sys.exit(1 if found else 0)
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--only-in", default="")
+    parser.add_argument("pid", type=int)
+    parser.add_argument("needles")
+    args = parser.parse_args()
+    required = set(filter(None, args.only_in.split(",")))
+    found = scan(args.pid, read_needles(args.needles))
+    flags = mapping_flags(args.pid) if required else {}
+    bad, kept = 0, set()
+    for label, at, start, end, name in found:
+        where = f"{label} at {at:#x} in {name or 'anonymous memory'} {start:#x}-{end:#x}"
+        missing = required - flags.get(start, set())
+        if required and not missing:
+            kept.add(f"{start:#x}-{end:#x}")
+            continue
+        print("FOUND", where + (f", whose VmFlags lack {','.join(sorted(missing))}" if required else ""))
+        bad += 1
+    if required:
+        print(f"{len(found) - bad} copies found in mappings with VmFlags {args.only_in}: {' '.join(sorted(kept))}")
+        if not found:
+            print("FOUND nothing, though the secret is on the screen: the needles do not match its copies")
+            bad = 1
+    sys.exit(1 if bad else 0)
 
 
 if __name__ == "__main__":

@@ -120,6 +120,8 @@ inputs = [
     ("2000 MiB of no-break-space lines", "nbsp.txt", lambda p: make_lines(p, b"", b"\xc2\xa0\n"),
      "Unsupported File Format"),
     ("2000 MiB of 'Date:' lines", "dates.txt", lambda p: make_lines(p, b"", b"Date:\n"), "Unsupported File Format"),
+    ("2000 MiB of two date lines in turn", "turns.txt", lambda p: make_lines(p, b"", b"Date:a\nDate:b\n"),
+     "Unsupported File Format"),
     ("2000 MiB of note lines, recognised", "notes.txt",
      lambda p: make_lines(p, b"Date: 1\nMnemonic Seed\n", b"Note:a\nNote:b\n"), "Press any key to return to menu"),
     ("2047 MiB of zeros (sparse)", "zeros.bin", lambda p: make_sparse(p, b"", 2047 * MIB), "Unsupported File Format"),

@@ -283,9 +283,6 @@ scan_at_main_menu() {
     if [ "$locking" = refused ]; then
         [ "${locked:-0}" -eq 0 ] || fail "memory is locked (VmLck: $locked kB) though the limit is 0"
     elif [ -n "${SANITIZER_REPORTS:-}" ]; then
-        # The address sanitizer turns mlock into a no-op. Its quarantine keeps freed memory from
-        # being reused, so there the scan finds every unwiped copy that the release build's
-        # allocator merely happens to overwrite.
         echo "sanitizer run: the locked-memory check is skipped, since the address sanitizer makes mlock a no-op"
     else
         [ "${locked:-0}" -gt 0 ] || fail "no memory is locked (VmLck: ${locked:-none} kB)"
@@ -299,7 +296,13 @@ scan_at_main_menu() {
 
 # The flags every copy of a shown seed needs: under the address sanitizer mlock does nothing.
 SHOWN_FLAGS=lo,dd
-[ -z "${SANITIZER_REPORTS:-}" ] || SHOWN_FLAGS=dd
+if [ -n "${SANITIZER_REPORTS:-}" ]; then
+    SHOWN_FLAGS=dd
+    # The sanitizer's allocator replaces the release build's, whose free wipes every block (the
+    # libraries' copies of secrets too); its own fill of freed blocks does that here. Live blocks,
+    # the stacks and every other mapping are searched as in the release build.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-}:max_free_fill_size=2147483647:free_fill_byte=0"
+fi
 
 start_shell
 case "$ROAD" in

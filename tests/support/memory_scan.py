@@ -18,6 +18,7 @@ CHUNK = 1 << 24
 # No mapping of the program itself comes near this size; a sanitizer's shadow memory (terabytes of
 # reserved address space that mirror addressability, not data) does.
 LARGEST_SCANNED = 1 << 36
+ZEROS = bytes(CHUNK)
 
 
 class Needle:
@@ -99,11 +100,14 @@ def scan(pid, needles):
                     data = b""
                 if not data:
                     break
-                window = tail + data
+                # Most of a sanitizer's reserved memory reads as zeros: only a find that starts
+                # in the tail can reach into such a chunk.
+                window = tail + (data[:longest - 1] if data == ZEROS[:len(data)] else data)
                 for needle in needles:
                     for offset in needle.offsets(window):
                         found.append((needle.label, position - len(tail) + offset, start, end, name))
-                tail = window[-(longest - 1):] if longest > 1 else b""
+                joined = data if len(data) >= longest else tail + data
+                tail = joined[max(len(joined) - (longest - 1), 0):]
                 position += len(data)
                 scanned += len(data)
     if scanned == 0:

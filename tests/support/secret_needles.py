@@ -6,7 +6,7 @@ passphrase, password, seed (hex), root_key (xprv text), shown (a row of the scre
 secrets), export (an export text, as hex: every line of it that is not a fixed heading, and the
 mnemonic, passphrase, seed and root key it holds). Each text is searched in UTF-8, UTF-16LE,
 UTF-32LE and as screen cells; the mnemonic's entropy, the seed and the root key's chain code and
-private key also as raw bytes.
+private key also as raw bytes, and the sentence as a QR code's data stream.
 """
 
 import re
@@ -59,6 +59,10 @@ def secrets(kind, value):
     elif kind == "sentence":
         words = value.split()
         yield "the sentence", value, Mnemonic("english").to_entropy(words)
+        # A QR code's byte mode puts 4 bits of mode before the length, so its data stream holds
+        # the text shifted by half a byte.
+        data = value.encode("utf-8")
+        yield "the sentence as QR data", None, bytes(((a << 4) | (b >> 4)) & 0xFF for a, b in zip(data, data[1:]))
         for i in range(len(words) - 2):
             yield f"words {i + 1}-{i + 3}", " ".join(words[i:i + 3]), None
     elif kind == "seed":

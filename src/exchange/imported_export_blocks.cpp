@@ -10,12 +10,11 @@ namespace Program {
 
 namespace {
 
-// Sets a date or note line, with one wipe of the old one.
+// Sets a date or note line. A hostile file may give a billion of them: the same line changes
+// nothing, and another one is written over the old.
 void Replace(Platform::SecureString& field, std::string_view line) {
-    // A hostile file may repeat such lines a billion times: the same line changes nothing.
     if (std::string_view(field) != line) {
-        field.clear();
-        field.append(line);
+        field.Overwrite(line);
     }
 }
 

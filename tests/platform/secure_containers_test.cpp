@@ -10,6 +10,7 @@
 #include <map>
 #include <new>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -134,6 +135,30 @@ TEST_F(SecureContainers, AssignmentAndMovesLeaveNoCopyBehind) {
     other = bytes;
     bytes.assign(4, 0x22);
     EXPECT_EQ(std::count(bytes.data(), bytes.data() + bytes.capacity(), 0xa5), 0);
+    EXPECT_TRUE(RecordingArena::ReleasedStorageIsZero());
+}
+
+// Overwrite keeps a text's storage when the new one fits, and leaves nothing of the old one in it;
+// a moved-from text, whose characters would go inside the object, gets storage first; a longer
+// one moves to a new block and the old block is wiped.
+TEST_F(SecureContainers, OverwriteLeavesNothingOfTheOldTextAndNothingInsideTheObject) {
+    Text text(kSecret);
+    const char* const storage = text.data();
+    text.Overwrite("zoo zoo");
+    EXPECT_EQ(text, "zoo zoo");
+    EXPECT_EQ(text.data(), storage) << "a text that fits is written in place";
+    EXPECT_FALSE(RecordingArena::Holds("horse"));
+
+    Text emptied(std::move(text));
+    text.Overwrite("staple");
+    EXPECT_EQ(text, "staple");
+    const auto object = reinterpret_cast<const char*>(&text);
+    EXPECT_FALSE(std::string_view(object, sizeof(text)).find("staple") != std::string_view::npos)
+        << "a moved-from text took the characters inside itself";
+
+    emptied.Overwrite(std::string(100, 'x') + "battery");
+    EXPECT_EQ(emptied.size(), 107u);
+    EXPECT_FALSE(RecordingArena::Holds("zoo zoo"));
     EXPECT_TRUE(RecordingArena::ReleasedStorageIsZero());
 }
 

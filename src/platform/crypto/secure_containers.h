@@ -76,6 +76,21 @@ public:
     }
 
     void clear() noexcept { WipeStorage(*this); }
+    // Replaces the text in the storage the string has when it fits there, wiping only what the
+    // old text held past the new one's end; otherwise in new storage, the old one wiped.
+    void Overwrite(std::basic_string_view<Char> text) {
+        const std::size_t oldSize = Base::size();
+        if (text.size() > Base::capacity() || Base::capacity() <= Base().capacity()) {
+            clear();
+            TakeOutOfLineStorage();
+            Base::append(text);
+            return;
+        }
+        if (oldSize > text.size()) {
+            SecureWipe(Base::data() + text.size(), (oldSize - text.size()) * sizeof(Char));
+        }
+        Base::assign(text);
+    }
     // Exchanges the storage, so neither string is wiped, copied or allocated.
     friend void swap(BasicSecureString& a, BasicSecureString& b) noexcept { a.Base::swap(b); }
 

@@ -3,8 +3,9 @@
 # every readable mapping is read through /proc/PID/mem and searched for the sentence, every three
 # words in a row, the mnemonic's entropy, the passphrase, the password, the seed, the root key and
 # each line of an export text that is not a fixed heading, in UTF-8, UTF-16LE, UTF-32LE and as
-# screen cells (tests/support/secret_needles.py). While the seed is on the screen, every copy of it
-# lies in memory that is locked and left out of core dumps (smaps VmFlags "lo" and "dd").
+# screen cells (tests/support/secret_needles.py). While the seed or the root key is on the screen,
+# every copy of it lies in memory that is locked and left out of core dumps (smaps VmFlags "lo"
+# and "dd").
 #
 # Usage: secrets_in_memory_test.sh BINARY [ROAD]. Each road runs in a fresh program; ctest runs
 # every road as a test of its own, side by side. Without a road, all of them run in turn.
@@ -21,7 +22,7 @@ road word_cycle            "generate 12 words with the word cycle"
 road random_coin_toss      "generate 12 words with the random coin toss"
 road manual_coin_toss      "generate 12 words with the manual coin toss"
 road verification          "verify a typed 12-word mnemonic"
-road seed_options          "add a passphrase, show the seed (checked while shown) and the root key"
+road seed_options          "add a passphrase, show the seed and the root key (each checked while shown)"
 road encrypted_file_export "export mnemonic, passphrase, seed and root key to an encrypted file"
 road plaintext_file_export "export mnemonic, passphrase, seed and root key to a plaintext file"
 road encrypted_qr_export   "export the mnemonic as an encrypted QR code"
@@ -110,6 +111,12 @@ add_passphrase() {
     wait_for '^Select Option: ?$'
 }
 
+# While a secret is on the screen: every copy of it lies in mappings with the given VmFlags.
+expect_only_in() {
+    printf '%s\t%s\n' "$2" "$3" >"$WORKDIR/shown.tsv"
+    scan_memory "while the ${2/_/ } is shown, in memory with VmFlags $1" --only-in "$1" "$WORKDIR/shown.tsv"
+}
+
 # "3. Show BIP-39 Seed": while the seed is shown, every copy of it must lie in mappings with the
 # given VmFlags. Its 128 digits wrap after the 120th; clearing a line leaves its last column, so a
 # character of an earlier screen may stand there.
@@ -121,17 +128,20 @@ show_seed() {
     seed=$(screen_text | grep -A1 -E '^[0-9a-f]{120}$' | grep -oE '^[0-9a-f]+' | tr -d '\n')
     [ "${#seed}" = 128 ] || fail "no seed of 128 digits on the screen: '$seed'"
     secret seed "$seed"
-    printf 'seed\t%s\n' "$seed" >"$WORKDIR/shown_seed.tsv"
-    scan_memory "while the seed is shown, in memory with VmFlags $flags" --only-in "$flags" "$WORKDIR/shown_seed.tsv"
+    expect_only_in "$flags" seed "$seed"
     send Space
     wait_for '^Select Option: ?$'
 }
 
+# "4. Show BIP-32 Root Key": the same for the root key while it is shown.
 show_root_key() {
+    local flags=$1 xprv
     send 4
     wait_for '^xprv[1-9A-HJ-NP-Za-km-z]{107}( |$)'
-    secret root_key "$(screen_text | grep -oE '^xprv[1-9A-HJ-NP-Za-km-z]{107}')"
     wait_for '^Press Any Key To Go Back\.\.\.$'
+    xprv=$(screen_text | grep -oE '^xprv[1-9A-HJ-NP-Za-km-z]{107}')
+    secret root_key "$xprv"
+    expect_only_in "$flags" root_key "$xprv"
     send Space
     wait_for '^Select Option: ?$'
 }
@@ -349,7 +359,7 @@ case "$ROAD" in
         generate_by_manual_coin_toss
         add_passphrase
         show_seed "$SHOWN_FLAGS"
-        show_root_key
+        show_root_key "$SHOWN_FLAGS"
         options_to_main_menu 6
         ;;
     encrypted_file_export | plaintext_file_export)
@@ -427,7 +437,7 @@ case "$ROAD" in
         generate_by_manual_coin_toss
         add_passphrase
         show_seed dd
-        show_root_key
+        show_root_key dd
         export_all_to_file encrypted
         options_to_main_menu 6
         import_file wallet.enc "$PASSWORD"

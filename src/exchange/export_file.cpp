@@ -11,6 +11,7 @@
 
 #include "platform/crypto/random.h"
 #include "platform/errors.h"
+#include "platform/files/file_descriptor.h"
 #include "platform/files/pending_temporary_file.h"
 
 namespace Program {
@@ -21,23 +22,7 @@ constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
 // No open may wait (a FIFO without a reader) or make the file the program's terminal.
 constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    // Closes now so that a failing close is reported instead of lost.
-    int Close() { return ::close(std::exchange(fd_, -1)); }
-
-private:
-    int fd_;
-};
+using Platform::FileDescriptor;
 
 [[noreturn]] void RaiseIoError(const std::string& what, const std::string& path, const std::string& reason) {
     throw IoError(what + " '" + path + "': " + reason);
@@ -65,7 +50,7 @@ void RefuseUnlessRegularFile(mode_t mode, const std::string& what, const std::st
 
 void WriteAll(const FileDescriptor& file, std::span<const std::uint8_t> bytes, const std::string& path) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
+        const ssize_t written = ::write(file.Get(), bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -74,7 +59,7 @@ void WriteAll(const FileDescriptor& file, std::span<const std::uint8_t> bytes, c
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
-    if (::fsync(file.get()) != 0) {
+    if (::fsync(file.Get()) != 0) {
         RaiseIoError("Cannot write", path, errno);
     }
 }
@@ -134,8 +119,8 @@ std::string FolderOf(const std::string& path) {
 // folder that cannot be flushed is no reason to report the export as failed.
 void FlushFolder(const std::string& folder) {
     FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0) {
-        ::fsync(directory.get());
+    if (directory.Get() >= 0) {
+        ::fsync(directory.Get());
     }
 }
 
@@ -157,7 +142,7 @@ class ReplacementFile {
 public:
     ReplacementFile(std::string folder, std::string path) : path_(std::move(path)), folder_(std::move(folder)) {
         file_.emplace(::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kOwnerOnly));
-        if (file_->get() < 0) {
+        if (file_->Get() < 0) {
             const int error = errno;
             // The file system or the kernel cannot make unnamed files.
             if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) {
@@ -166,7 +151,7 @@ public:
             file_.reset();
             Name([&](const std::string& name) {
                 file_.emplace(::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
-                return file_->get() >= 0;
+                return file_->Get() >= 0;
             });
         }
     }
@@ -181,7 +166,7 @@ public:
     // Here rather than in the constructor, so that the destructor removes a named file on failure.
     void Write(std::span<const std::uint8_t> bytes) {
         // Owner-only whatever the umask.
-        if (::fchmod(file_->get(), kOwnerOnly) != 0) {
+        if (::fchmod(file_->Get(), kOwnerOnly) != 0) {
             RaiseIoError("Cannot restrict access to", path_, errno);
         }
         WriteAll(*file_, bytes, path_);
@@ -190,13 +175,13 @@ public:
     // The complete file takes the place of target.
     void Replace(const std::string& target) {
         if (name_.empty()) {
-            const std::string link = "/proc/self/fd/" + std::to_string(file_->get());
+            const std::string link = "/proc/self/fd/" + std::to_string(file_->Get());
             Name([&](const std::string& name) {
                 if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                     return true;
                 }
                 // Without /proc, the descriptor itself, where the system permits.
-                return errno == ENOENT && ::linkat(file_->get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+                return errno == ENOENT && ::linkat(file_->Get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
             });
         }
         if (file_->Close() != 0) {
@@ -279,11 +264,11 @@ void AppendToExportFile(const std::string& path, std::span<const std::uint8_t> b
         fd = ::open(target.c_str(), O_WRONLY | O_APPEND | kOpenFlags);
     }
     FileDescriptor file(fd);
-    if (file.get() < 0) {
+    if (file.Get() < 0) {
         RaiseIoError("Cannot open", path, errno);
     }
     struct stat before {};
-    if (::fstat(file.get(), &before) != 0) {
+    if (::fstat(file.Get(), &before) != 0) {
         RaiseIoError("Cannot open", path, errno);
     }
     // Whatever stood at the name when it was checked, only a regular file is written.
@@ -292,7 +277,7 @@ void AppendToExportFile(const std::string& path, std::span<const std::uint8_t> b
         RefuseWithoutWritePermission(target, before.st_mode, "Cannot open", path);
     }
     // The file is about to hold a mnemonic: it becomes its owner's alone, like a new export.
-    if (::fchmod(file.get(), kOwnerOnly) != 0) {
+    if (::fchmod(file.Get(), kOwnerOnly) != 0) {
         RaiseIoError("Cannot restrict access to", path, errno);
     }
     try {
@@ -303,9 +288,9 @@ void AppendToExportFile(const std::string& path, std::span<const std::uint8_t> b
         if (created) {
             ::unlink(target.c_str());
         } else {
-            ::ftruncate(file.get(), before.st_size);
-            ::fchmod(file.get(), before.st_mode & 07777);
-            ::fsync(file.get());
+            ::ftruncate(file.Get(), before.st_size);
+            ::fchmod(file.Get(), before.st_mode & 07777);
+            ::fsync(file.Get());
         }
         throw;
     }

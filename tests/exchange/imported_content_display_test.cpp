@@ -21,6 +21,19 @@ const std::string kSeed(128, 'c');
 const std::string kRootKey = "xprv9s21ZrQH143K3GJpoapnV8SFfukcVBSfeCficPSGfubmSFDxo1kuHnLisriDvSnRRuL2Qrg5ggqHKNVpxR86QEC8w35uxmGoggxtQTPvfUu";
 const std::string kClosing = "Press any key to return to menu...";
 
+// Twelve appended exports of 12 words and a seed, noted "block 1" to "block 12".
+std::string TwelveBlocks() {
+    std::string text;
+    for (int i = 1; i <= 12; ++i) {
+        Export e;
+        e.note = "block " + std::to_string(i);
+        e.words = kValid12;
+        e.seed = kSeed;
+        text = i == 1 ? Text(e) : Appended(text, Text(e));
+    }
+    return text;
+}
+
 class DisplayImportedContent : public testing::Test {
 protected:
     void SetUp() override { Program::Initialize(); }
@@ -213,15 +226,7 @@ TEST_F(DisplayImportedContent, ABlockWithMoreWordsThanTheBufferHasCellsIsNotDraw
 
 TEST_F(DisplayImportedContent, TwelveBlocksAtAWindowOfThirtyRowsAreAllInTheBuffer) {
     console.Resize(120, 30);
-    std::string text;
-    for (int i = 1; i <= 12; ++i) {
-        Export e;
-        e.note = "block " + std::to_string(i);
-        e.words = kValid12;
-        e.seed = kSeed;
-        text = i == 1 ? Text(e) : Appended(text, Text(e));
-    }
-    Show(text);
+    Show(TwelveBlocks());
     // A block of 12 words and a seed takes 11 rows and 2 for the dashes: block 1 is above the
     // window, which shows the end.
     EXPECT_EQ(console.Rows(0, 1), (std::vector<std::string>{"Date: 03/14/2024 09:26:53", "Note: block 1"}));
@@ -247,14 +252,7 @@ TEST(DisplayImportedContentView, TheFirstOfTwelveBlocksIsReachedWithShiftPageUp)
     Program::Initialize();
     ViewRecordingConsole console(120, 30);
     Platform::ScopedConsole scoped(console);
-    std::string text;
-    for (int i = 1; i <= 12; ++i) {
-        Export e;
-        e.note = "block " + std::to_string(i);
-        e.words = kValid12;
-        e.seed = kSeed;
-        text = i == 1 ? Text(e) : Appended(text, Text(e));
-    }
+    const std::string text = TwelveBlocks();
     // Six windows up reach the buffer's first row; the key after them returns to the menu.
     for (int i = 0; i < 6; ++i) {
         console.QueueInput("\x1b[5;2~");

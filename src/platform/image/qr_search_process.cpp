@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/crypto/secure_wipe.h"
+#include "platform/files/file_descriptor.h"
 #include "platform/errors.h"
 
 namespace Platform {
@@ -32,24 +33,6 @@ constexpr char kOutOfMemory = 'M';
 // A QR code holds at most a few KB; a longer report is no report.
 constexpr std::size_t kMaxReportBytes = 64 * 1024;
 constexpr std::chrono::milliseconds kPollStep{20};
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Close(); }
-    int Get() const { return fd_; }
-    void Close() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_;
-};
 
 // The child until it is reaped: ended and reaped on every way out.
 class ChildProcess {
@@ -187,8 +170,8 @@ std::optional<SecureString> SearchInChildProcess(const std::function<std::option
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         throw std::bad_alloc();
     }
-    Descriptor readEnd(ends[0]);
-    Descriptor writeEnd(ends[1]);
+    FileDescriptor readEnd(ends[0]);
+    FileDescriptor writeEnd(ends[1]);
     const pid_t parent = ::getpid();
     // No signal may reach the parent's handlers in the child before it has put back the defaults.
     sigset_t all;

@@ -7,8 +7,8 @@
 
 namespace {
 
-// One container key: what every export and every decryption attempt waits for. Wall time, since
-// the two lanes run on threads of the library's own.
+// One container key: what every export and every decryption attempt waits for. Both lanes run
+// in the calling thread.
 void BM_DeriveArgon2idKey(benchmark::State& state) {
     const std::vector<std::uint8_t> salt(16, 0x5A);
     for (auto _ : state) {

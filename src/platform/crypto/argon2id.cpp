@@ -68,7 +68,10 @@ void Argon2idHash(std::span<const std::uint8_t> password, std::span<const std::u
     context.t_cost = passes;
     context.m_cost = memoryKiB;
     context.lanes = lanes;
-    context.threads = lanes;
+    // One thread, the caller's: the library would start a thread per lane for every slice, and
+    // the stacks it leaves behind keep the last block of each lane, from which the tag follows.
+    // Here those temporaries lie in the caller's stack, which its stack wipe covers.
+    context.threads = 1;
     context.version = ARGON2_VERSION_13;
     context.allocate_cbk = AllocateWorkingMemory;
     context.free_cbk = FreeWorkingMemory;

@@ -18,12 +18,13 @@ std::optional<Platform::SecureWords> TryParseAndValidateMnemonic(std::optional<s
         if (!Platform::IsWhiteSpace(c)) {
             Platform::AppendUtf8(word, Platform::ToLowerInvariant(c));
         } else if (!word.empty()) {
-            words.push_back(std::move(word));
+            // A copy, so the buffer keeps storage of its own for the next word.
+            words.push_back(word);
             word.clear();
         }
     }
     if (!word.empty()) {
-        words.push_back(std::move(word));
+        words.push_back(word);
     }
     if (!IsStandardMnemonicWordCount(static_cast<std::int32_t>(words.size()))) {
         return std::nullopt;

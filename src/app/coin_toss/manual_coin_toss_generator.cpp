@@ -83,7 +83,7 @@ bool ChooseSides(ManualCoinTossSession& session) {
 // Returns false when the user leaves with Escape; the bits are then dropped.
 bool CaptureTosses(ManualCoinTossSession& session) {
     Platform::Console& console = Platform::CurrentConsole();
-    std::vector<std::int32_t>& bits = session.bits;
+    Platform::SecureNumbers& bits = session.bits;
     while (bits.size() < static_cast<std::size_t>(session.targetBits)) {
         const int key = console.ReadKey().key;
         // The window changed size while the key was awaited: the screen follows its new width.
@@ -135,8 +135,6 @@ void ShowResult(ManualCoinTossSession& session) {
 }
 
 }  // namespace
-
-ManualCoinTossSession::~ManualCoinTossSession() { WipeCapturedBits(bits); }
 
 void StartManualCoinTossGenerator() {
     ManualCoinTossSession session;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/generators/captured_bits_display.h"
+#include "platform/crypto/secure_containers.h"
 
 namespace Program {
 
@@ -13,12 +14,11 @@ struct ManualCoinTossSession {
     ManualCoinTossSession() = default;
     ManualCoinTossSession(const ManualCoinTossSession&) = delete;
     ManualCoinTossSession& operator=(const ManualCoinTossSession&) = delete;
-    // The bits are the mnemonic's entropy: wiped however the run ends.
-    ~ManualCoinTossSession();
 
-    // The bits captured so far, each 0 or 1, first toss first; room for targetBits entries is
-    // reserved up front, so the list never moves its entries while it grows.
-    std::vector<std::int32_t> bits;
+    // The bits captured so far, each 0 or 1, first toss first: the mnemonic's entropy, kept as
+    // secrets are. Room for targetBits entries is reserved up front, so the list never moves its
+    // entries while it grows.
+    Platform::SecureNumbers bits;
     int bitsTop = 3;      // row of the "Captured Bits" line
     int bitRows = 0;      // lines of bit groups: (wordCount + 3) / 4 where four fit a row
     int targetBits = 0;   // wordCount * 32 / 3: 128, 192 or 256

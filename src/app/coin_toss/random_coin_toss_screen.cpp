@@ -13,8 +13,6 @@ namespace Program {
 
 using Platform::ConsoleColor;
 
-RandomCoinTossSession::~RandomCoinTossSession() { WipeCapturedBits(bits); }
-
 void DrawCoinLine(const RandomCoinTossSession& session) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/crypto/secure_containers.h"
+
 namespace Program {
 
 // The state of one random coin toss run, shared by the key loop, the drawing routines and the
@@ -13,12 +15,11 @@ struct RandomCoinTossSession {
     RandomCoinTossSession() = default;
     RandomCoinTossSession(const RandomCoinTossSession&) = delete;
     RandomCoinTossSession& operator=(const RandomCoinTossSession&) = delete;
-    // The bits are the mnemonic's entropy: wiped however the run ends.
-    ~RandomCoinTossSession();
 
-    // The captured bits, each 0 or 1, first press first; main thread only. Room for targetBits
-    // entries is reserved up front, so the list never moves its entries while it grows.
-    std::vector<std::int32_t> bits;
+    // The captured bits, each 0 or 1, first press first: the mnemonic's entropy, kept as secrets
+    // are; main thread only. Room for targetBits entries is reserved up front, so the list never
+    // moves its entries while it grows.
+    Platform::SecureNumbers bits;
     // Flips earned but not yet applied. Changed only while holding consoleLock (the worker's
     // step, R and X), so a reset cannot be lost to a step.
     std::atomic<double> flipAccumulator{0.0};

@@ -10,6 +10,7 @@
 #include "platform/crypto/secure_containers.h"
 #include "ui/colored_write.h"
 #include "ui/console_line.h"
+#include "ui/word_grid.h"
 
 namespace Program {
 
@@ -18,8 +19,13 @@ namespace {
 constexpr int kBitsPerGroup = 11;
 constexpr int kGroupCellWidth = 28;
 
-std::string Annotation(std::int32_t index) {
-    return " (" + std::to_string(index + 1) + "=" + bip39Words[static_cast<std::size_t>(index)] + ")";
+Platform::SecureString Annotation(std::int32_t index) {
+    Platform::SecureString text(" (");
+    text += NumberText(index + 1);
+    text += '=';
+    text += bip39Words[static_cast<std::size_t>(index)];
+    text += ')';
+    return text;
 }
 
 // The checksum completion of the last group: the final word's index, when the finished mnemonic
@@ -52,7 +58,7 @@ void DrawCapturedBits(BitsShown shown, std::span<const std::int32_t> bits, int b
     for (int group = 0; group < groupsBegun && group < wordCount; ++group) {
         const int first = group * kBitsPerGroup;
         const int length = std::min(kBitsPerGroup, count - first);
-        std::string text;
+        Platform::SecureString text;
         std::int32_t value = 0;
         for (int i = first; i < first + length; ++i) {
             text += bits[static_cast<std::size_t>(i)] != 0 ? '1' : '0';
@@ -73,23 +79,17 @@ void DrawCapturedBits(BitsShown shown, std::span<const std::int32_t> bits, int b
             continue;
         }
         if (const std::optional<std::int32_t> index = FinalWordIndex(group)) {
-            std::string digits(kBitsPerGroup, '0');
+            Platform::SecureString digits(std::size_t{kBitsPerGroup}, '0');
             for (int bit = 0; bit < kBitsPerGroup; ++bit) {
                 if ((*index >> (kBitsPerGroup - 1 - bit)) & 1) {
                     digits[static_cast<std::size_t>(bit)] = '1';
                 }
             }
-            WriteColored(digits.substr(static_cast<std::size_t>(length)) + Annotation(*index),
-                         Platform::ConsoleColor::Green);
+            digits.erase(0, static_cast<std::size_t>(length));
+            digits += Annotation(*index);
+            WriteColored(digits, Platform::ConsoleColor::Green);
         }
     }
-}
-
-void WipeCapturedBits(std::vector<std::int32_t>& bits) noexcept {
-    // Earlier entries may lie past the current size (Backspace, restart): wipe the whole capacity.
-    bits.resize(bits.capacity());
-    Platform::SecureWipe(std::span(reinterpret_cast<std::uint8_t*>(bits.data()), bits.size() * sizeof(std::int32_t)));
-    bits.clear();
 }
 
 }  // namespace Program

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace Program {
 
@@ -22,9 +21,5 @@ enum class BitsShown { Captured, WithFinalWord };
 // consoleLock while it draws.
 void DrawCapturedBits(BitsShown shown, std::span<const std::int32_t> bits, int bitsTop, int bitRows, int targetBits,
                       int groupsPerRow = 4);
-
-// Captured bits are the mnemonic's entropy: overwrites all the list's storage (its whole
-// capacity) with zeros and leaves it empty.
-void WipeCapturedBits(std::vector<std::int32_t>& bits) noexcept;
 
 }  // namespace Program

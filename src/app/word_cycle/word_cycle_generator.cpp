@@ -184,7 +184,7 @@ void ChangeSpeed(WordCycleSession& session) {
 // tail-bit entry with Escape.
 bool Finish(WordCycleSession& session, WorkerThread& worker) {
     worker.Stop();
-    std::optional<std::vector<std::int32_t>> tail;
+    std::optional<Platform::SecureNumbers> tail;
     if (wordCycleManualEntropyEnabled) {
         if (LayoutIsStale(session)) {
             RedrawAtNewWidth(session, Controls::Shown);

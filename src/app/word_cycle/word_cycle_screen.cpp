@@ -34,11 +34,16 @@ std::string EntryPrompt(std::int32_t bitCount) {
 }
 
 // Right-aligned in `width` columns; a longer text is kept whole.
-std::string RightAligned(std::string text, std::size_t width) {
+Platform::SecureString RightAligned(Platform::SecureString text, std::size_t width) {
     if (text.size() < width) {
         text.insert(0, width - text.size(), ' ');
     }
     return text;
+}
+
+// The entry line with a place for each bit: it breaks where the line with the typed bits does.
+std::string EntryLineWithPlaces(std::int32_t bitCount) {
+    return EntryPrompt(bitCount) + std::string(static_cast<std::size_t>(bitCount), '_') + std::string(kEntryHints);
 }
 
 }  // namespace
@@ -59,7 +64,7 @@ void DrawCapturedNumbers(std::int32_t top, std::int32_t rows) {
         } else {
             console.ResetColor();
         }
-        console.Write(RightAligned(std::to_string(capturedNumbers[i]), 4));
+        console.Write(RightAligned(NumberText(capturedNumbers[i]), 4));
     }
     console.ResetColor();
 }
@@ -100,15 +105,19 @@ void DrawWord(std::int32_t top, std::int32_t index, WordHighlight highlight, int
 }
 
 void DrawTimerLine(std::int32_t number, bool shuffle, bool hidden) {
-    std::string field = std::to_string(number);
+    Platform::SecureString field = NumberText(number);
     if (hidden) {
-        field.assign(field.size(), '*');
+        std::fill(field.begin(), field.end(), '*');
     }
+    Platform::SecureString line("Timer: ");
+    line += RightAligned(std::move(field), 4);
+    line += "    [";
+    line += CountOf(cycleSpeed, "Word", "Words");
+    line += " Per Second]";
     std::lock_guard lock(consoleLock);
     ClearBufferRow(0);
     // Cut in a window narrowed below the screen's minimum width, so it never runs onto row 1.
-    WriteCut("Timer: " + RightAligned(std::move(field), 4) + "   " + " [" + CountOf(cycleSpeed, "Word", "Words") +
-             " Per Second]");
+    WriteCut(line);
     if (shuffle) {
         WriteColoredCut(" [Shuffle Mode]", ConsoleColor::Green);
     }
@@ -134,22 +143,19 @@ int ControlsPromptRows(int bufferWidth) {
 }
 
 int FinalWordEntryRows(std::int32_t bitCount, int bufferWidth) {
-    const std::string line = EntryPrompt(bitCount) + std::string(static_cast<std::size_t>(bitCount), '_') +
-                             std::string(kEntryHints);
-    return static_cast<int>(BreakLine(line, kEntrySeparator, bufferWidth).size());
+    return static_cast<int>(BreakLine(EntryLineWithPlaces(bitCount), kEntrySeparator, bufferWidth).size());
 }
 
 int WidestUnbreakablePiece(std::int32_t bitCount) {
-    const std::string line = EntryPrompt(bitCount) + std::string(static_cast<std::size_t>(bitCount), '_') +
-                             std::string(kEntryHints);
+    const std::string line = EntryLineWithPlaces(bitCount);
     // The timer line with four digits, a four-digit speed and both tags.
     constexpr std::string_view kWidestTimerLine = "Timer: 2048    [2048 Words Per Second] [Shuffle Mode] [Hidden]";
     return std::max({LongestControlPiece(kControls), LongestPiece(line, kEntrySeparator),
                      static_cast<int>(kWidestTimerLine.size()), kWordGridCellWidth});
 }
 
-std::optional<std::vector<std::int32_t>> PromptManualFinalWordEntropyBits(std::int32_t bitCount,
-                                                                          std::int32_t row) {
+std::optional<Platform::SecureNumbers> PromptManualFinalWordEntropyBits(std::int32_t bitCount,
+                                                                       std::int32_t row) {
     Platform::Console& console = Platform::CurrentConsole();
     const std::int32_t entryRow = row + 1;
     const std::string prompt = EntryPrompt(bitCount);
@@ -161,26 +167,27 @@ std::optional<std::vector<std::int32_t>> PromptManualFinalWordEntropyBits(std::i
             ClearBufferRow(next);
         }
     };
-    std::vector<std::int32_t> bits;
+    const std::string lineWithPlaces = EntryLineWithPlaces(bitCount);
+    Platform::SecureNumbers bits;
     bits.reserve(static_cast<std::size_t>(bitCount));
     for (;;) {
         {
             std::lock_guard lock(consoleLock);
-            std::string entry = prompt;
-            for (std::int32_t bit : bits) {
-                entry += bit == 0 ? '0' : '1';
-            }
-            entry.append(static_cast<std::size_t>(bitCount) - bits.size(), '_');
-            entry += kEntryHints;
-            const std::vector<std::string> rows = BreakLine(entry, kEntrySeparator, console.BufferWidth());
+            // The rows come from the line with places only; the typed bits are written over
+            // their places, which the first row holds whole after the prompt.
+            const std::vector<std::string> rows = BreakLine(lineWithPlaces, kEntrySeparator, console.BufferWidth());
             rowsDrawn = static_cast<int>(rows.size());
             for (int i = 0; i < rowsDrawn; ++i) {
                 ClearBufferRow(entryRow + i);
                 std::string_view text = rows[static_cast<std::size_t>(i)];
-                // The prompt never breaks, so the first row starts with it.
                 if (i == 0) {
                     WriteColored(prompt, ConsoleColor::Cyan);
-                    text.remove_prefix(prompt.size());
+                    Platform::SecureString typed;
+                    for (const std::int32_t bit : bits) {
+                        typed += bit == 0 ? '0' : '1';
+                    }
+                    console.Write(typed);
+                    text.remove_prefix(prompt.size() + typed.size());
                 }
                 console.Write(text);
             }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/word_cycle/word_cycle_session.h"
+#include "platform/crypto/secure_containers.h"
 
 // The drawing routines of the word cycle screen. Each holds consoleLock for all of its writes,
 // since the worker may be drawing the timer line meanwhile.
@@ -52,7 +53,7 @@ int WidestUnbreakablePiece(std::int32_t bitCount);
 // when the line breaks between its hints in a narrow window) without Enter:
 // Backspace undoes, other keys change nothing. Returns them in the order typed, or none after
 // Escape; the entry rows are blank in both cases. Holds consoleLock only while drawing.
-std::optional<std::vector<std::int32_t>> PromptManualFinalWordEntropyBits(std::int32_t bitCount,
-                                                                          std::int32_t row);
+std::optional<Platform::SecureNumbers> PromptManualFinalWordEntropyBits(std::int32_t bitCount,
+                                                                       std::int32_t row);
 
 }  // namespace Program

@@ -153,7 +153,7 @@ using SecureString = BasicSecureString<char>;
 using SecureU32String = BasicSecureString<char32_t>;
 // The words of a mnemonic, typed or generated.
 using SecureWords = SecureVector<SecureString>;
-// The word numbers behind a mnemonic.
+// The numbers behind a mnemonic: its word numbers, or its bits one a number.
 using SecureNumbers = SecureVector<std::int32_t>;
 
 // The bytes of a text and the text of bytes, both without a copy.

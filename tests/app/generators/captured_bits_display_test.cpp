@@ -14,8 +14,8 @@ namespace {
 
 using Platform::ConsoleColor;
 
-std::vector<std::int32_t> Bits(const std::string& digits) {
-    std::vector<std::int32_t> bits;
+Platform::SecureNumbers Bits(const std::string& digits) {
+    Platform::SecureNumbers bits;
     for (char digit : digits) {
         bits.push_back(digit == '1' ? 1 : 0);
     }
@@ -166,15 +166,17 @@ TEST_F(CapturedBitsDisplay, DrawsFromTheRowItIsGiven) {
                                                              "", "", "", std::string(119, '#')}));
 }
 
-TEST(CapturedBits, WipeLeavesNoEntropyInTheStorage) {
-    std::vector<std::int32_t> bits;
+TEST(CapturedBits, RestartLeavesNoEntropyInTheStorage) {
+    // Tosses undone with Backspace lie past the list's size until X restarts the capture.
+    Program::ManualCoinTossSession session;
+    Platform::SecureNumbers& bits = session.bits;
     bits.reserve(128);
     for (int i = 0; i < 100; ++i) {
         bits.push_back(1);
     }
     bits.resize(40);
     const std::int32_t* storage = bits.data();
-    Program::WipeCapturedBits(bits);
+    bits.clear();
     EXPECT_TRUE(bits.empty());
     ASSERT_EQ(bits.data(), storage);
     ASSERT_EQ(bits.capacity(), 128u);

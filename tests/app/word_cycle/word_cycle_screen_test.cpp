@@ -199,7 +199,7 @@ TEST_F(WordCycleScreen, TailBitsEntryForEachLength) {
         int words;
         int bits;
         const char* typed;
-        std::vector<std::int32_t> expected;
+        Platform::SecureNumbers expected;
     };
     const Case cases[] = {
         {12, 7, "1011001", {1, 0, 1, 1, 0, 0, 1}},

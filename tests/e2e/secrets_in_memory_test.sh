@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # After any road, back at the main menu, no copy of any secret is left in the program's memory:
 # every readable mapping is read through /proc/PID/mem and searched for the sentence, every three
-# words in a row, the mnemonic's entropy, the passphrase, the password, the seed, the root key and
-# each line of an export text that is not a fixed heading, in UTF-8, UTF-16LE, UTF-32LE and as
-# screen cells (tests/support/secret_needles.py). While the seed or the root key is on the screen,
-# every copy of it lies in memory that is locked and left out of core dumps (smaps VmFlags "lo"
-# and "dd").
+# words in a row, the mnemonic's entropy in every form a generator holds it (tosses one a byte, in
+# 16, 32 or 64 bits, as 0/1 text, packed; word numbers in 16 and 32 bits), the passphrase, the
+# password, the seed, the root key and each line of an export text that is not a fixed heading, in
+# UTF-8, UTF-16LE, UTF-32LE and as screen cells (tests/support/secret_needles.py). While the seed
+# or the root key is on the screen, and while a generator shows its words, every copy of it or of
+# the entropy's forms lies in memory that is locked and left out of core dumps (smaps VmFlags "lo"
+# and "dd"). After an encrypted export and its import, neither the derived key nor the last block
+# of either lane of the key derivation (computed by an independent program) is left.
 #
 # Usage: secrets_in_memory_test.sh BINARY [ROAD]. Each road runs in a fresh program; ctest runs
 # every road as a test of its own, side by side. Without a road, all of them run in turn.
@@ -23,7 +26,7 @@ road random_coin_toss      "generate 12 words with the random coin toss"
 road manual_coin_toss      "generate 12 words with the manual coin toss"
 road verification          "verify a typed 12-word mnemonic"
 road seed_options          "add a passphrase, show the seed and the root key (each checked while shown)"
-road encrypted_file_export "export mnemonic, passphrase, seed and root key to an encrypted file"
+road encrypted_file_export "export mnemonic, passphrase, seed and root key to an encrypted file, and import it"
 road plaintext_file_export "export mnemonic, passphrase, seed and root key to a plaintext file"
 road encrypted_qr_export   "export the mnemonic as an encrypted QR code"
 road plain_qr_export       "export the mnemonic as a plain QR code"
@@ -66,6 +69,29 @@ enable_advanced_wallet_options() {
     wait_for '^> Enable Advanced Wallet Options  \[ON\]'
     send Escape
     wait_for '^Select An Option: ?$'
+}
+
+# While a generator shows its words: every copy of the tosses and word numbers of the sentence
+# lies in mappings with the given VmFlags.
+expect_forms_only_in() {
+    printf 'forms\t%s\n' "$(awk -F'\t' '$1 == "sentence" {v = $2} END {print v}' "$SECRETS")" >"$WORKDIR/shown.tsv"
+    scan_memory "while the words are shown, the tosses and word numbers in memory with VmFlags $1" --only-in "$1" "$WORKDIR/shown.tsv"
+}
+
+# The key derivation of the encrypted export wallet.enc: its key and the last block of each lane,
+# from the file's salt by an independent implementation whose tag must be that key.
+record_key_derivation() {
+    local salt key blocks
+    salt=$(xxd -p -s 8 -l 16 "$WORKDIR/wallet.enc")
+    key=$(/usr/bin/python3 "$SUPPORT/container_oracle.py" argon2id "$(hex "$PASSWORD")" "$salt" 3 65536 2 32)
+    blocks=$("$(dirname "$BINARY")/argon2id_blocks" "$(hex "$PASSWORD")" "$salt" 3 65536 2 32) ||
+        fail "the independent key derivation did not run"
+    [ "$(awk '$1 == "tag" {print $2}' <<<"$blocks")" = "$key" ] ||
+        fail "the independent key derivation disagrees with the reference: its blocks are not the file's"
+    secret kdf_key "$key"
+    while read -r _ lane block; do
+        secret kdf_block "lane $lane's last block:$block"
+    done < <(grep '^lane ' <<<"$blocks")
 }
 
 # The rows of the screen that hold the words of the mnemonic.
@@ -329,6 +355,7 @@ case "$ROAD" in
         wait_for '^Select Option: ?$'
         secret sentence "$( (row 8; row 9) | grep -oE '[0-9]+\. [a-z]+' | awk '{print $2}' | paste -sd' ')"
         record_word_rows
+        expect_forms_only_in "$SHOWN_FLAGS"
         options_to_main_menu 3
         ;;
     random_coin_toss)
@@ -341,11 +368,13 @@ case "$ROAD" in
         wait_for '^Select Option: ?$'
         secret sentence "$( (row 11; row 12) | grep -oE '[0-9]+\. [a-z]+' | awk '{print $2}' | paste -sd' ')"
         record_word_rows
+        expect_forms_only_in "$SHOWN_FLAGS"
         options_to_main_menu 3
         ;;
     manual_coin_toss)
         start_program
         generate_by_manual_coin_toss
+        expect_forms_only_in "$SHOWN_FLAGS"
         options_to_main_menu 3
         ;;
     verification)
@@ -370,6 +399,10 @@ case "$ROAD" in
         add_passphrase
         export_all_to_file "${ROAD%%_*}"
         options_to_main_menu 6
+        if [ "$ROAD" = encrypted_file_export ]; then
+            record_key_derivation
+            import_file wallet.enc "$PASSWORD"
+        fi
         ;;
     encrypted_qr_export | plain_qr_export)
         start_program

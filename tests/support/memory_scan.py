@@ -4,6 +4,7 @@ Usage: memory_scan.py [--only-in FLAGS] PID NEEDLES_FILE
 NEEDLES_FILE holds one needle a line: a label, a tab, and the needle's bytes in hex; a third field,
 a stride, makes the needle a row of screen cells: its bytes are 4-byte characters, each of which
 starts a cell of that many bytes (the rest of the cell, its colours and marks, may hold anything).
+A third field "xor:D" makes it the exclusive or of the bytes at an address and D bytes after it.
 Prints each needle found with where it was found and exits 1 when any is. With --only-in (smaps
 VmFlags names, comma-separated, such as lo,dd) a needle may be found, but only in mappings that
 have every one of those flags, and at least one must be found. Exits 77 when the process's memory
@@ -22,9 +23,12 @@ ZEROS = bytes(CHUNK)
 
 
 class Needle:
-    def __init__(self, label, data, stride):
+    def __init__(self, label, data, stride, xor_distance=0):
         self.label = label
-        if stride:
+        self.xor_distance = xor_distance
+        if xor_distance:
+            self.pattern, self.span = None, xor_distance + len(data)
+        elif stride:
             characters = [re.escape(data[i:i + 4]) for i in range(0, len(data), 4)]
             self.pattern = re.compile(b"(?s)" + (b".{%d}" % (stride - 4)).join(characters))
             self.span = stride * (len(characters) - 1) + 4
@@ -32,7 +36,9 @@ class Needle:
             self.pattern, self.span = None, len(data)
         self.data = data
 
-    def offsets(self, window):
+    def offsets(self, window, xors):
+        if self.xor_distance:
+            window = xors(self.xor_distance)
         if self.pattern is not None:
             for match in self.pattern.finditer(window):
                 yield match.start()
@@ -43,12 +49,32 @@ class Needle:
             at = window.find(self.data, at + 1)
 
 
+class Xors:
+    """The exclusive or of a window with itself shifted by a distance: byte i is window[i] ^
+    window[i + distance]. Made once per distance and window."""
+
+    def __init__(self, window):
+        self.window, self.made = window, {}
+
+    def __call__(self, distance):
+        if distance not in self.made:
+            size = max(len(self.window) - distance, 0)
+            a = int.from_bytes(self.window[:size], "little")
+            b = int.from_bytes(self.window[distance:distance + size], "little")
+            self.made[distance] = (a ^ b).to_bytes(size, "little")
+        return self.made[distance]
+
+
 def read_needles(path):
     needles = []
     with open(path) as lines:
         for line in lines:
-            label, hex_bytes, *stride = line.rstrip("\n").split("\t")
-            needles.append(Needle(label, bytes.fromhex(hex_bytes), int(stride[0]) if stride else 0))
+            label, hex_bytes, *form = line.rstrip("\n").split("\t")
+            data = bytes.fromhex(hex_bytes)
+            if form and form[0].startswith("xor:"):
+                needles.append(Needle(label, data, 0, int(form[0][4:])))
+            else:
+                needles.append(Needle(label, data, int(form[0]) if form else 0))
     return needles
 
 
@@ -103,8 +129,9 @@ def scan(pid, needles):
                 # Most of a sanitizer's reserved memory reads as zeros: only a find that starts
                 # in the tail can reach into such a chunk.
                 window = tail + (data[:longest - 1] if data == ZEROS[:len(data)] else data)
+                xors = Xors(window)
                 for needle in needles:
-                    for offset in needle.offsets(window):
+                    for offset in needle.offsets(window, xors):
                         found.append((needle.label, position - len(tail) + offset, start, end, name))
                 joined = data if len(data) >= longest else tail + data
                 tail = joined[max(len(joined) - (longest - 1), 0):]

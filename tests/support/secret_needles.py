@@ -2,11 +2,16 @@
 
 Usage: secret_needles.py SECRETS_FILE > NEEDLES_FILE
 SECRETS_FILE holds one secret a line: its kind, a tab, its value. Kinds: sentence (a mnemonic),
-passphrase, password, seed (hex), root_key (xprv text), shown (a row of the screen that holds
-secrets), export (an export text, as hex: every line of it that is not a fixed heading, and the
-mnemonic, passphrase, seed and root key it holds). Each text is searched in UTF-8, UTF-16LE,
-UTF-32LE and as screen cells; the mnemonic's entropy, the seed and the root key's chain code and
-private key also as raw bytes, and the sentence as a QR code's data stream.
+forms (a mnemonic, of which only its entropy and word numbers are looked for), passphrase,
+password, seed (hex), root_key (xprv text), shown (a row of the screen that holds secrets), export
+(an export text, as hex: every line of it that is not a fixed heading, and the mnemonic,
+passphrase, seed and root key it holds), kdf_key (a derived key, hex) and kdf_block (a block of
+the key derivation: a name, a colon, its 1024 bytes in hex). Each text is searched in UTF-8,
+UTF-16LE, UTF-32LE and as screen cells; the mnemonic's entropy, the seed and the root key's chain
+code and private key also as raw bytes, and the sentence as a QR code's data stream. A mnemonic's
+entropy is its tosses: also one a byte, one in 16, 32 or 64 bits and as 0/1 text; its word
+numbers (0-based and 1-based) in 16 and 32 bits. A block is searched in eighths, each plainly and
+as the exclusive or of two blocks 1 KiB apart, as the derivation's temporaries hold it.
 """
 
 import re
@@ -48,6 +53,28 @@ def export_sections(text):
             yield kind, sections[heading][0]
 
 
+def numbers(values, width):
+    return b"".join(v.to_bytes(width, "little") for v in values)
+
+
+def mnemonic_forms(words):
+    """The forms a generator holds the mnemonic's tosses and word numbers in, as (label, text, raw)."""
+    entropy = Mnemonic("english").to_entropy(words)
+    tosses = [int(bit) for bit in "".join(f"{byte:08b}" for byte in entropy)]
+    yield "the tosses as 0/1 text", "".join(map(str, tosses)), None
+    for width in (1, 2, 4, 8):
+        yield f"the tosses, {8 * width} bits each", None, numbers(tosses, width)
+    # Every word but the last carries entropy only; 11 numbers are far from any chance match.
+    indexes = [Mnemonic("english").wordlist.index(word) for word in words[:11]]
+    for base in (0, 1):
+        for width in (2, 4):
+            yield (f"the {base}-based word numbers, {8 * width} bits each", None,
+                   numbers([i + base for i in indexes], width))
+
+
+XOR_DISTANCE = 1024
+
+
 def secrets(kind, value):
     """(label, text or None, raw bytes or None) for a secret and what derives from it."""
     if kind == "export":
@@ -65,6 +92,11 @@ def secrets(kind, value):
         yield "the sentence as QR data", None, bytes(((a << 4) | (b >> 4)) & 0xFF for a, b in zip(data, data[1:]))
         for i in range(len(words) - 2):
             yield f"words {i + 1}-{i + 3}", " ".join(words[i:i + 3]), None
+        yield from mnemonic_forms(words)
+    elif kind == "forms":
+        yield from mnemonic_forms(value.split())
+    elif kind == "kdf_key":
+        yield "the derived key", None, bytes.fromhex(value)
     elif kind == "seed":
         yield "the seed", value, bytes.fromhex(value)
         # The screen wraps the seed's 128 digits after the 120th: eighths are whole on a row.
@@ -81,10 +113,23 @@ def secrets(kind, value):
         yield f"the {kind}", value, None
 
 
+def block_needles(value):
+    name, _, hex_block = value.partition(":")
+    block = bytes.fromhex(hex_block)
+    eighth = len(block) // 8
+    for i in range(0, len(block), eighth):
+        label = f"{name}, bytes {i}-{i + eighth - 1}"
+        print(f"{label} (raw)\t{block[i:i + eighth].hex()}")
+        print(f"{label} (xor of two blocks {XOR_DISTANCE} bytes apart)\t{block[i:i + eighth].hex()}\txor:{XOR_DISTANCE}")
+
+
 def main(path):
     with open(path) as lines:
         for line in lines:
             kind, _, value = line.rstrip("\n").partition("\t")
+            if kind == "kdf_block":
+                block_needles(value)
+                continue
             for label, text, raw in secrets(kind, value):
                 if text is not None:
                     print(f"{label} (UTF-8)\t{text.encode('utf-8').hex()}")

@@ -17,6 +17,7 @@
 #include "platform/text/unicode.h"
 #include "ui/colored_write.h"
 #include "ui/menu_keys.h"
+#include "ui/retry_prompt.h"
 
 namespace Program {
 
@@ -114,7 +115,7 @@ ExistingFileChoice ResolveExistingFile(std::string& path, bool encrypted) {
 void ReportFailedExport(const std::exception& error) {
     WriteLineColored("\nCould Not Export File: " + std::string(error.what()), Platform::ConsoleColor::Red);
     Platform::CurrentConsole().WriteLine("Press Any Key To Go Back...");
-    Platform::CurrentConsole().ReadKey();
+    ReadKeyAfterResult();
 }
 
 }  // namespace
@@ -181,7 +182,7 @@ void ShowExportSuccess(const std::string& path, bool encrypted) {
     WriteLineColored("\nMnemonic Seed " + std::string(encrypted ? "Is Encrypted And " : "") + "Saved To " + path,
                      Platform::ConsoleColor::Green);
     console.WriteLine("Press Any Key To Go Back...");
-    console.ReadKey();
+    ReadKeyAfterResult();
 }
 
 }  // namespace Program

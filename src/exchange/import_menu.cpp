@@ -15,6 +15,7 @@
 #include "platform/crypto/stack_wipe.h"
 #include "platform/text/white_space.h"
 #include "ui/colored_write.h"
+#include "ui/retry_prompt.h"
 #include "ui/title_block.h"
 
 namespace Program {
@@ -25,7 +26,7 @@ void ReportAndWait(const std::string& message) {
     WriteLineColored(message, Platform::ConsoleColor::Red);
     Platform::Console& console = Platform::CurrentConsole();
     console.WriteLine("Press Any Key To Return To Menu...");
-    console.ReadKey();
+    ReadKeyAfterResult();
 }
 
 // Opens the file once and hands it to the import that its head calls for; a failed open or

@@ -11,6 +11,7 @@
 #include "platform/text/unicode.h"
 #include "ui/colored_write.h"
 #include "ui/fitted_layout.h"
+#include "ui/retry_prompt.h"
 #include "ui/word_grid.h"
 
 namespace Program {
@@ -306,7 +307,7 @@ void ImportedContentScreen::Show() {
     }
     ++y;
     WriteRows(y, "Press any key to return to menu...");
-    console.ReadKey();
+    ReadKeyAfterResult();
 }
 
 void DisplayImportedContent(std::string_view text) {

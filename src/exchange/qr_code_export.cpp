@@ -20,6 +20,7 @@
 #include "platform/text/white_space.h"
 #include "ui/colored_write.h"
 #include "ui/menu_keys.h"
+#include "ui/retry_prompt.h"
 
 namespace Program {
 
@@ -62,7 +63,7 @@ void RunReportingFailure(std::string_view failure, const Steps& steps) {
 void WaitToGoBack() {
     Platform::Console& console = Platform::CurrentConsole();
     console.Write("Press Any Key To Go Back...");
-    console.ReadKey();
+    ReadKeyAfterResult();
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ constexpr const char* kOutOfMemory = "There is not enough memory to decode the i
 void WaitToReturnToMenu() {
     Platform::Console& console = Platform::CurrentConsole();
     console.Write("Press Any Key To Return To Menu...");
-    console.ReadKey();
+    ReadKeyAfterResult();
 }
 
 void ReportAndWait(std::string_view message) {

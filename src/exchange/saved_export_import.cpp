@@ -34,7 +34,7 @@ constexpr std::string_view kContainerTooLarge =
 void WaitForReturnKey() {
     Platform::Console& console = Platform::CurrentConsole();
     console.WriteLine(kReturnPrompt);
-    console.ReadKey();
+    ReadKeyAfterResult();
 }
 
 // Read as a stream of lines, once: the recognizer looks at every byte as it is read, and the

@@ -6,6 +6,7 @@ namespace Program {
 
 bool AskToRetry(std::string_view prompt) {
     Platform::Console& console = Platform::CurrentConsole();
+    console.DiscardWaitingKeys();
     console.Write(prompt);
     for (;;) {
         const int key = console.ReadKey().key;
@@ -14,6 +15,12 @@ bool AskToRetry(std::string_view prompt) {
             return key == Platform::Key::Enter;
         }
     }
+}
+
+void ReadKeyAfterResult() {
+    Platform::Console& console = Platform::CurrentConsole();
+    console.DiscardWaitingKeys();
+    console.ReadKey();
 }
 
 }  // namespace Program

@@ -125,6 +125,7 @@ TEST_F(TerminalKeys, EndTheImportFailurePrompt) {
     for (const TerminalKey& key : kKeysWithoutCharacter) {
         Press("2");
         console.QueueLine("no such file here");
+        console.QueuePause();
         Press(key.bytes);
         EXPECT_THROW(Program::Main(), TestConsole::ScriptExhausted) << key.name;
         EXPECT_EQ(console.Row(1), "  Tavrolin") << key.name << ": back in the main menu";

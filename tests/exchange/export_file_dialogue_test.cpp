@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -54,7 +55,11 @@ protected:
     void TearDown() override { std::filesystem::current_path(previousFolder); }
 
     void Digit(int n) { console.QueueKey(Key::D0 + n, static_cast<char32_t>(U'0' + n)); }
-    void AnyKey() { console.QueueKey(Key::Spacebar, U' '); }
+    // The key that closes the result, pressed once the user has read it.
+    void AnyKey() {
+        console.QueuePause();
+        console.QueueKey(Key::Spacebar, U' ');
+    }
     void Masked(const std::string& text) {
         console.QueueText(text);
         console.QueueKey(Key::Enter, U'\r');
@@ -311,6 +316,39 @@ TEST_F(ExportDialogue, WithAdvancedOptionsTheCheckListChoosesTheContent) {
     EXPECT_EQ(Body(text).substr(0, 27), "Note: my note\r\n\r\nBIP39 Seed");
     EXPECT_EQ(text.find("Mnemonic Seed"), std::string::npos);
     EXPECT_NE(RowOf("Mnemonic Seed Is Encrypted And Saved To seed.enc"), -1) << "the same wording for any content";
+}
+
+// Keys pressed while the key is derived and the file written (Enter after the note, as if it had
+// not been taken) are dropped: the result line stays on screen with its prompt, which waits for a
+// key pressed once it is shown.
+TEST_F(ExportDialogue, KeysTypedWhileItWorksLeaveTheResultOnScreen) {
+    struct Case {
+        std::string name;
+        std::string resultStart;
+        ConsoleColor color;
+    };
+    for (const Case& c : {Case{"wallet", "Mnemonic Seed Is Encrypted And Saved To wallet.enc", ConsoleColor::Green},
+                          Case{"no-such-folder/x", "Could Not Export File: ", ConsoleColor::Red}}) {
+        SCOPED_TRACE(c.name);
+        console.Clear();
+        Passwords(kPassword, kPassword);
+        NameAndNote(c.name, "my note");
+        console.QueueKey(Key::Enter, U'\r');
+        console.QueueKey(Key::Enter, U'\r');
+        console.QueueKey(Key::Escape, U'\x1b');
+        console.QueuePause();
+        EXPECT_FALSE(Run()) << "the prompt still waits";
+        EXPECT_EQ(console.PendingInput(), 0u);
+        const std::vector<std::string> shown = console.Shown();
+        const auto result = std::find_if(shown.begin(), shown.end(), [&](const std::string& row) {
+            return row.starts_with(c.resultStart);
+        });
+        ASSERT_NE(result, shown.end()) << Dump();
+        ASSERT_NE(result + 1, shown.end());
+        EXPECT_EQ(*(result + 1), "Press Any Key To Go Back...");
+        const int row = console.WindowTop() + static_cast<int>(result - shown.begin());
+        EXPECT_EQ(console.ForegroundAt(0, row), c.color);
+    }
 }
 
 class ExistingFile : public ExportDialogue {

@@ -122,6 +122,7 @@ protected:
             console.QueueText(*password);
             console.QueueKey(Key::Enter, U'\r');
         }
+        console.QueuePause();
         console.QueueKey(Key::Spacebar, U' ');
         {
             Program::ImportFile file(path);

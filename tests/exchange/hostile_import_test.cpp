@@ -64,6 +64,7 @@ ImportOutcome ImportInChild(const std::string& path) {
         TestConsole console(160, 30);
         Platform::ScopedConsole scoped(console);
         console.QueueLine(path);
+        console.QueuePause();
         console.QueueKey(Platform::Key::Spacebar, U' ');
         Program::ShowImportMenu();
         std::string rows;

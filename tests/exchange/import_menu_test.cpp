@@ -28,9 +28,13 @@ class ImportMenu : public testing::Test {
 protected:
     void SetUp() override { Program::Initialize(); }
 
-    // Types the line at the path prompt and runs the menu; `keys` keys are queued after it.
+    // Types the line at the path prompt and runs the menu; `keys` keys are queued after it, typed
+    // once the result is shown.
     void Run(const std::string& typed, int keys = 0) {
         console.QueueLine(typed);
+        if (keys > 0) {
+            console.QueuePause();
+        }
         for (int i = 0; i < keys; ++i) {
             console.QueueKey(Platform::Key::Spacebar, U' ');
         }
@@ -121,6 +125,7 @@ TEST_F(ImportMenu, PathsWithBytesThatAreNoUtf8Open) {
     for (const std::string name : {"caf\xe9.txt", "\xff\xfe", "n\xc2\x9bx", "a\xe2\x82"}) {
         const std::string path = Write(name, exportText);
         console.QueueInput(path + "\r");
+        console.QueuePause();
         console.QueueKey(Platform::Key::Spacebar, U' ');
         Program::ShowImportMenu();
         EXPECT_EQ(console.PendingInput(), 0u);
@@ -129,6 +134,7 @@ TEST_F(ImportMenu, PathsWithBytesThatAreNoUtf8Open) {
     // The echo, before the file is shown.
     console.Clear();
     console.QueueInput(dir / "missing\xe9" + "\r");
+    console.QueuePause();
     console.QueueKey(Platform::Key::Spacebar, U' ');
     Program::ShowImportMenu();
     EXPECT_EQ(console.Rows(4, 5), (std::vector<std::string>{kPrompt + dir / "missing\uFFFD", "File Does Not Exist."}));

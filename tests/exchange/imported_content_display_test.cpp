@@ -40,6 +40,7 @@ protected:
 
     // Shows the text and presses a key at the closing line.
     void Show(const std::string& text) {
+        console.QueuePause();
         console.QueueKey(Platform::Key::Enter, U'\r');
         Program::DisplayImportedContent(text);
         EXPECT_EQ(console.PendingInput(), 0u);
@@ -172,6 +173,7 @@ TEST_F(DisplayImportedContent, SeparatorLinesEndASectionAndBlankLinesDoNot) {
 TEST_F(DisplayImportedContent, ContentTallerThanTheBufferScrollsItAndTheNewestBlocksStay) {
     TestConsole small(120, 30, 40);
     Platform::ScopedConsole scopedSmall(small);
+    small.QueuePause();
     small.QueueKey(Platform::Key::Enter, U'\r');
     // A block of a 24-word mnemonic takes 10 rows and 2 more for the dashes after it: five blocks,
     // the closing line and its line break take 61 rows, so the first 21 scroll off the top.
@@ -196,6 +198,7 @@ TEST_F(DisplayImportedContent, ContentTallerThanTheBufferScrollsItAndTheNewestBl
 TEST_F(DisplayImportedContent, ABlockTallerThanTheBufferShowsItsLastRows) {
     TestConsole small(120, 30, 11);
     Platform::ScopedConsole scopedSmall(small);
+    small.QueuePause();
     small.QueueKey(Platform::Key::Enter, U'\r');
     Program::DisplayImportedContent(MnemonicExport(kValid24));
     EXPECT_EQ(small.Rows(0, 10), Concat({{"", "Mnemonic Seed", ""}, GridRows(kValid24), {"", "", kClosing, ""}}));
@@ -211,6 +214,7 @@ TEST_F(DisplayImportedContent, ABlockWithMoreWordsThanTheBufferHasCellsIsNotDraw
     Export second;
     second.note = "second";
     second.words = Repeat("abandon", 181, "zoo");
+    console.QueuePause();
     console.QueueKey(Platform::Key::Enter, U'\r');
     Program::DisplayImportedContent(Appended(Text(first), Text(second)));
     EXPECT_EQ(console.Rows(0, 10), Concat({{"Date: 03/14/2024 09:26:53", "Note: first", "", "Mnemonic Seed", ""},
@@ -219,6 +223,7 @@ TEST_F(DisplayImportedContent, ABlockWithMoreWordsThanTheBufferHasCellsIsNotDraw
         << "no dashes after the last block shown";
 
     console.Clear();
+    console.QueuePause();
     console.QueueKey(Platform::Key::Enter, U'\r');
     Program::DisplayImportedContent(Appended(Text(second), Text(first)));
     EXPECT_EQ(console.Rows(0, 1), (std::vector<std::string>{"Date: 03/14/2024 09:26:53", "Note: first"}));
@@ -254,6 +259,7 @@ TEST(DisplayImportedContentView, TheFirstOfTwelveBlocksIsReachedWithShiftPageUp)
     Platform::ScopedConsole scoped(console);
     const std::string text = TwelveBlocks();
     // Six windows up reach the buffer's first row; the key after them returns to the menu.
+    console.QueuePause();
     for (int i = 0; i < 6; ++i) {
         console.QueueInput("\x1b[5;2~");
     }
@@ -394,6 +400,7 @@ TEST(DisplayImportedContentInTinyBuffers, EveryBlockIsDrawnInsideTheBufferAndThe
             for (const int height : {1, 2, 3, 7}) {
                 TestConsole console(width, height, height);
                 Platform::ScopedConsole scoped(console);
+                console.QueuePause();
                 console.QueueKey(Platform::Key::Enter, U'\r');
                 ASSERT_NO_THROW(Program::DisplayImportedContent(text)) << width << "x" << height;
                 if (height < 3) {

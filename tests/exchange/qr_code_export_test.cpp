@@ -85,6 +85,7 @@ TEST_F(QrCodeExport, EncryptedExportStartsAtOnceWhenPlainExportsAreNotAllowed) {
     TypePassword(kPassword);
     TypePassword(kPassword);
     console.QueueLine("  " + (folder / "wallet") + "  ");
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Program::ExportMnemonicQrCode();
     EXPECT_EQ(console.PendingInput(), 0u);
@@ -134,6 +135,7 @@ TEST_F(QrCodeExport, TwoExportsWithOnePasswordDifferButHoldTheSameWords) {
         TypePassword(kPassword);
         TypePassword(kPassword);
         console.QueueLine(folder / name);
+        console.QueuePause();
         console.QueueKey(Key::Spacebar, U' ');
         Program::ExportEncryptedMnemonicQrCode();
     }
@@ -227,6 +229,7 @@ TEST_F(QrCodeExport, PlainExportWritesTheBareSentence) {
     WriteFileBytes(folder / "wallet.png.png", "old content");
     console.QueueLine("OK");
     console.QueueLine(folder / "wallet.png");
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Program::ExportUnencryptedMnemonicQrCode();
     EXPECT_EQ(console.PendingInput(), 0u);
@@ -248,6 +251,7 @@ TEST_F(QrCodeExport, PlainExportWritesTheBareSentence) {
 TEST_F(QrCodeExport, FailedWritesAreReportedWithTheReason) {
     console.QueueLine("OK");
     console.QueueLine(folder / "missing-folder/wallet");
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Program::ExportUnencryptedMnemonicQrCode();
     EXPECT_EQ(console.Row(4), "");
@@ -260,6 +264,7 @@ TEST_F(QrCodeExport, FailedWritesAreReportedWithTheReason) {
     TypePassword(kPassword);
     TypePassword(kPassword);
     console.QueueLine(folder / "missing-folder/wallet");
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Program::ExportEncryptedMnemonicQrCode();
     const int failed = console.GetCursorPosition().row - 1;
@@ -276,6 +281,7 @@ TEST_F(QrCodeExport, AnImageWithoutWritePermissionIsNotReplaced) {
     ::chmod(path.c_str(), 0444);
     console.QueueLine("OK");
     console.QueueLine(folder / "kept");
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Program::ExportUnencryptedMnemonicQrCode();
     EXPECT_EQ(console.Row(5), "Could Not Export QR Code: Cannot replace '" + path + "': Permission denied");

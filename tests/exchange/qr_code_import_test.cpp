@@ -58,9 +58,10 @@ protected:
         console.QueueKey(Key::Enter, U'\r');
     }
 
-    // Runs the import with the queued input and one key for the footer; it must return having
-    // used all of it.
+    // Runs the import with the queued input and one key for the footer, pressed once the result
+    // is shown; it must return having used all of it.
     void Import(const std::string& path) {
+        console.QueuePause();
         console.QueueKey(Key::Spacebar, U' ');
         Program::ImportFile file(path);
         Program::ImportQrCode(file);
@@ -211,6 +212,7 @@ TEST_F(ImportQrCode, EncryptedPayloadAsksUntilThePasswordIsRight) {
     const std::string path = ImageOf(EncryptedPayload(kAbandon12));
     TypePassword("");
     TypePassword("wrong password");
+    console.QueuePause();
     console.QueueKey(Key::A, U'a');
     console.QueueKey(Key::Spacebar, U' ');
     console.QueueKey(Key::Enter, U'\r');
@@ -223,6 +225,7 @@ TEST_F(ImportQrCode, PasswordDialogueRows) {
     const std::string path = ImageOf(EncryptedPayload(kAbandon12));
     TypePassword("");
     TypePassword("wrong");
+    console.QueuePause();
     console.QueueKey(Key::A, U'a');
     console.QueueKey(Key::Escape);
     {
@@ -258,8 +261,10 @@ TEST_F(ImportQrCode, ShortContainersAndOtherContentFailLikeAWrongPassword) {
     for (const std::string& path : paths) {
         console.Clear();
         TypePassword(kPassword);
+        console.QueuePause();
         console.QueueKey(Key::Enter, U'\r');
         TypePassword(kPassword);
+        console.QueuePause();
         console.QueueKey(Key::Escape);
         {
             Program::ImportFile file(path);
@@ -289,6 +294,7 @@ TEST_F(ImportQrCode, OpensThePayloadOfAnIndependentEncoderAndCipher) {
 TEST_F(ImportQrCode, ANarrowWindowShowsFewerWholeWordCellsARow) {
     // Six whole 16-column cells a row need 96 columns; at 80 five stand in a row.
     console.Resize(80, 24);
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Program::DisplayImportedQrMnemonic(TestData::SecureWordsOf(Words(kAbandon12)));
     EXPECT_EQ(console.PendingInput(), 0u);
@@ -300,8 +306,7 @@ TEST_F(ImportQrCode, ANarrowWindowShowsFewerWholeWordCellsARow) {
 }
 
 // Escape while the search runs ends it as a search that finds nothing: a search that would go on
-// for minutes, and one that would have found a mnemonic, alike. Other keys stay for what follows,
-// as every test here shows with its footer key queued before the search.
+// for minutes, and one that would have found a mnemonic, alike.
 TEST_F(ImportQrCode, EscapeEndsTheSearch) {
     WriteFileBytes(folder / "finders.png", FinderPatternPng(2000));
     for (const std::string& path : {folder / "finders.png", ImageOf(kAbandon12)}) {
@@ -312,6 +317,23 @@ TEST_F(ImportQrCode, EscapeEndsTheSearch) {
         EXPECT_EQ(console.Rows(0, 1),
                   (std::vector<std::string>{"No QR Code Could Be Decoded From This Image.", kFooter}));
         ExpectRed(0);
+    }
+}
+
+// Other keys typed while the search runs neither end it nor close the result: the footer waits for
+// a key pressed once the result is shown.
+TEST_F(ImportQrCode, KeysTypedDuringTheSearchLeaveTheResultOnScreen) {
+    for (const std::string& path : {ImageOf(kAbandon12), ImageOf("no mnemonic here")}) {
+        SCOPED_TRACE(path);
+        console.Clear();
+        console.QueueKey(Key::Enter, U'\r');
+        console.QueueKey(Key::Spacebar, U' ');
+        console.QueuePause();
+        Program::ImportFile file(path);
+        EXPECT_THROW(Program::ImportQrCode(file), TestConsole::ScriptExhausted);
+        EXPECT_EQ(console.PendingInput(), 0u);
+        const std::vector<std::string> shown = console.Shown();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), kFooter), shown.end()) << "the footer waits for its key";
     }
 }
 

@@ -67,6 +67,7 @@ TEST_F(ImportSavedFile, OpensAnEncryptedExportWithItsPassword) {
     const std::string path = Encrypted("wallet.enc", MnemonicExport(kValid12));
     console.WriteLine("path prompt");
     TypePassword(kPassword);
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Import(path);
     EXPECT_EQ(console.Rows(0, 3), (std::vector<std::string>{"Date: 03/14/2024 09:26:53", "Note:", "", "Mnemonic Seed"}));
@@ -76,10 +77,12 @@ TEST_F(ImportSavedFile, OpensAnEncryptedExportWithItsPassword) {
 TEST_F(ImportSavedFile, WrongPasswordsOfferARetry) {
     const std::string path = Encrypted("wallet.enc", MnemonicExport(kValid24));
     TypePassword("wrong password");
+    console.QueuePause();
     console.QueueText("ax");  // ignored at the retry prompt
     console.QueueKey(Key::Tab, U'\t');
     console.QueueKey(Key::Enter, U'\r');
     TypePassword("  ");
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     console.QueueKey(Key::Escape, U'\x1b');
     Import(path);
@@ -91,9 +94,11 @@ TEST_F(ImportSavedFile, WrongPasswordsOfferARetry) {
 
     console.Clear();
     TypePassword("another wrong one");
+    console.QueuePause();
     console.QueueKey(Key::Enter, U'\r');
     TypePassword("");
     TypePassword(kPassword);
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Import(path);
     EXPECT_EQ(console.Row(3), "Mnemonic Seed") << "the right password after a failed one opens the file";
@@ -104,6 +109,7 @@ TEST_F(ImportSavedFile, EmptyPasswordsAreNeverTried) {
     TypePassword("");
     TypePassword("");
     TypePassword("x");
+    console.QueuePause();
     console.QueueKey(Key::Escape, U'\x1b');
     Import(path);
     EXPECT_EQ(console.Rows(0, 5), (std::vector<std::string>{kPasswordPrompt, kEmpty, kPasswordPrompt, kEmpty,
@@ -118,8 +124,10 @@ TEST_F(ImportSavedFile, ContentThatIsNoExportIsAnsweredLikeAWrongPassword) {
     for (const std::string& path : {Encrypted("no-note.enc", noNote), shortContainer}) {
         console.Clear();
         TypePassword(kPassword);
+        console.QueuePause();
         console.QueueKey(Key::Enter, U'\r');
         TypePassword(kPassword);
+        console.QueuePause();
         console.QueueKey(Key::Escape, U'\x1b');
         Import(path);
         EXPECT_EQ(console.Rows(0, 5), (std::vector<std::string>{"Enter password: " + Stars(kPassword), kWrong, kRetry,
@@ -135,6 +143,7 @@ TEST_F(ImportSavedFile, AnInvalidChecksumEndsTheImport) {
     for (const std::string& path : {Encrypted("bad.enc", MnemonicExport(kBadChecksum12)), Encrypted("13.enc", bad)}) {
         console.Clear();
         TypePassword(kPassword);
+        console.QueuePause();
         console.QueueKey(Key::Enter, U'\r');
         Import(path);
         EXPECT_EQ(console.Rows(0, 3),
@@ -146,16 +155,19 @@ TEST_F(ImportSavedFile, AnInvalidChecksumEndsTheImport) {
 }
 
 TEST_F(ImportSavedFile, PlaintextExportsAreShownWithoutAChecksumTest) {
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Import(Write("bad.txt", MnemonicExport(kBadChecksum12)));
     EXPECT_EQ(console.Rows(3, 7), Concat({{"Mnemonic Seed", ""}, GridRows(kBadChecksum12), {""}}));
 
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Import(Write("thirteen.txt", MnemonicExport(Repeat("abandon", 13, "about"))));
     EXPECT_EQ(console.Rows(7, 10), (std::vector<std::string>{"13. about", "", "", "Press any key to return to menu..."}));
     EXPECT_EQ(console.ForegroundAt(0, 7), ConsoleColor::Green);
     EXPECT_EQ(console.ForegroundAt(80, 6), ConsoleColor::Default);
     const std::string bom = "\xEF\xBB\xBF";
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Import(Write("bom.txt", bom + MnemonicExport(kValid12)));
     EXPECT_EQ(console.Rows(0, 2), (std::vector<std::string>{"Note:", "", "Mnemonic Seed"}))
@@ -171,6 +183,7 @@ TEST_F(ImportSavedFile, RefusesWhatIsNeitherEncryptedNorAnExportText) {
     for (const std::string& content : {std::string(), std::string("TVRARG0"), std::string("TVRARG03") + noNote, noNote,
                                        std::string("\xFF\xFE garbage")}) {
         console.Clear();
+        console.QueuePause();
         console.QueueKey(Key::Spacebar, U' ');
         Import(Write("other.txt", content));
         EXPECT_EQ(console.Rows(0, 2), (std::vector<std::string>{unsupported, kFooter, ""}));
@@ -184,6 +197,7 @@ TEST_F(ImportSavedFile, PlaintextExportsAreReadAsAStreamOfAnyLineLength) {
     const std::string longLine(3 << 20, 'x');
     const std::string text = "Date: 03/14/2024 09:26:53\nMnemonic Seed\n" + WordRows(kValid12) + "\n" + longLine +
                              " abandon\nNote: after the long line\n";
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Import(Write("long-line.txt", text));
     const std::vector<std::string> shown = console.Rows(0, 9);
@@ -192,12 +206,14 @@ TEST_F(ImportSavedFile, PlaintextExportsAreReadAsAStreamOfAnyLineLength) {
     EXPECT_EQ(shown[3], "Mnemonic Seed");
 
     console.Clear();
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Program::DisplayImportedContent(text);
     EXPECT_EQ(console.Rows(0, 9), shown);
 
     // Without the note after it, the same file is refused.
     console.Clear();
+    console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Import(Write("no-note.txt", text.substr(0, text.find("Note:"))));
     EXPECT_EQ(console.Row(0).substr(0, 24), "Unsupported File Format.");
@@ -211,11 +227,13 @@ TEST_F(ImportSavedFile, ReportsReadErrors) {
         ASSERT_EQ(::truncate(huge.c_str(), size), 0);
         if (size == off_t{64 << 20}) {
             TypePassword(kPassword);
+            console.QueuePause();
             console.QueueKey(Key::Escape, U'\x1b');
             Import(huge);
             EXPECT_EQ(console.Row(1), kWrong) << "64 MiB are still read and tried";
             continue;
         }
+        console.QueuePause();
         console.QueueKey(Key::Spacebar, U' ');
         Import(huge);
         EXPECT_EQ(console.Rows(0, 1),

@@ -127,6 +127,27 @@ std::vector<std::string> NumberedRows(int first) {
     return rows;
 }
 
+// Keys typed ahead are dropped, view keys among them, and nothing after them: neither the end of
+// input nor keys that come once the screen waits.
+TEST(BufferedConsole, DiscardingDropsOnlyTheKeysThatWait) {
+    TestConsole console(10, 4);
+    WithNumberedRows(console);
+    console.QueueText("ab");
+    console.QueueInput("\x1b[5;2~");
+    console.QueueText("c");
+    console.QueuePause();
+    console.QueueText("d");
+    console.DiscardWaitingKeys();
+    EXPECT_EQ(console.Shown(), NumberedRows(37)) << "the view is back at the window";
+    EXPECT_EQ(console.ReadKey().key, Key::Letter('D'));
+    EXPECT_NO_THROW(console.DiscardWaitingKeys()) << "an empty script is no input waiting";
+
+    console.QueueText("e");
+    console.QueueEndOfInput();
+    console.DiscardWaitingKeys();
+    EXPECT_FALSE(console.ReadLine().has_value()) << "the end of input stays";
+}
+
 TEST(BufferedConsole, ViewKeysAndMouseReportsMoveTheViewAndAreNeverKeys) {
     struct Case {
         const char* name;

@@ -79,6 +79,22 @@ void TestConsole::ApplyQueuedResizes() {
     }
 }
 
+void TestConsole::QueuePause() {
+    std::lock_guard lock(scriptMutex_);
+    script_.emplace_back(Pause{});
+}
+
+void TestConsole::WaitForInput() {
+    ApplyQueuedResizes();
+    while (!script_.empty() && std::holds_alternative<Pause>(script_.front())) {
+        script_.pop_front();
+        ApplyQueuedResizes();
+    }
+    if (script_.empty()) {
+        throw ScriptExhausted();
+    }
+}
+
 std::size_t TestConsole::PendingInput() {
     std::lock_guard lock(scriptMutex_);
     return script_.size();
@@ -92,10 +108,7 @@ bool TestConsole::InputWaiting() {
 
 std::optional<Platform::KeyInfo> TestConsole::NextKey() {
     std::lock_guard lock(scriptMutex_);
-    ApplyQueuedResizes();
-    if (script_.empty()) {
-        throw ScriptExhausted();
-    }
+    WaitForInput();
     Entry entry = std::move(script_.front());
     script_.pop_front();
     if (std::holds_alternative<EndOfInput>(entry)) {
@@ -116,10 +129,7 @@ std::optional<Platform::SecureString> TestConsole::ScriptedLine(bool path) {
     std::optional<Platform::SecureString> line;
     {
         std::lock_guard lock(scriptMutex_);
-        ApplyQueuedResizes();
-        if (script_.empty()) {
-            throw ScriptExhausted();
-        }
+        WaitForInput();
         if (auto* text = std::get_if<std::string>(&script_.front())) {
             line = Platform::SecureString(*text);
             script_.pop_front();

@@ -35,6 +35,9 @@ public:
     void QueueEndOfInput();
     // The window takes this size when the screen reads past this point of the script.
     void QueueResize(int windowWidth, int windowHeight);
+    // The user waits for the screen: the keys queued after this arrive only once the screen waits
+    // for input, while those queued before it were typed ahead, as the program worked.
+    void QueuePause();
     // Number of script entries not yet consumed.
     std::size_t PendingInput();
 
@@ -69,16 +72,20 @@ protected:
 
 private:
     struct EndOfInput {};
+    struct Pause {};
     struct WindowSize {
         int width;
         int height;
     };
-    using Entry = std::variant<Platform::KeyInfo, std::string, EndOfInput, WindowSize>;
+    using Entry = std::variant<Platform::KeyInfo, std::string, EndOfInput, WindowSize, Pause>;
 
     // A queued line, when the script holds one next; otherwise the keys are read as typed.
     std::optional<Platform::SecureString> ScriptedLine(bool path);
     // Applies the resizes at the front of the script; the lock is held.
     void ApplyQueuedResizes();
+    // A screen waits for input: the pauses and resizes at the front of the script pass; the lock
+    // is held. Raises ScriptExhausted when nothing is left.
+    void WaitForInput();
 
     std::mutex scriptMutex_;
     std::deque<Entry> script_;

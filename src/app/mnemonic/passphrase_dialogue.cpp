@@ -8,6 +8,7 @@
 #include "platform/console/console.h"
 #include "platform/crypto/secure_containers.h"
 #include "ui/colored_write.h"
+#include "ui/retry_prompt.h"
 
 namespace Program {
 
@@ -32,7 +33,7 @@ void AddBip39Passphrase() {
     WritePassphraseStatus();
     console.WriteLine();
     console.WriteLine("Press Any Key To Go Back...");
-    console.ReadKey();
+    ReadKeyAfterResult();
 }
 
 }  // namespace Program

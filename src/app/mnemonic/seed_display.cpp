@@ -11,6 +11,7 @@
 #include "platform/crypto/secure_containers.h"
 #include "platform/errors.h"
 #include "ui/colored_write.h"
+#include "ui/retry_prompt.h"
 
 namespace Program {
 
@@ -25,7 +26,7 @@ void ShowSecretScreen(std::string_view heading, std::string_view value) {
     WritePassphraseStatus();
     console.WriteLine();
     console.WriteLine("Press Any Key To Go Back...");
-    console.ReadKey();
+    ReadKeyAfterResult();
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ void ShowBip32RootKey() {
     } catch (const CryptographicError& error) {
         WriteLineColored(error.what(), Platform::ConsoleColor::Red);
         console.WriteLine("Press Any Key To Go Back...");
-        console.ReadKey();
+        ReadKeyAfterResult();
         return;
     }
     ShowSecretScreen("BIP-32 Root Key", rootKey);

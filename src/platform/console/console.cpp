@@ -8,6 +8,12 @@ namespace {
 Console* current = nullptr;
 }
 
+void Console::DiscardWaitingKeys() {
+    while (PeekKey()) {
+        ReadKey();
+    }
+}
+
 Console& CurrentConsole() {
     if (current == nullptr) {
         throw std::logic_error("No console is installed.");

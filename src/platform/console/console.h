@@ -121,6 +121,9 @@ public:
     virtual bool KeyAvailable() = 0;
     // The key that waits, left for the next read; nothing when none does. Never blocks.
     virtual std::optional<KeyInfo> PeekKey() = 0;
+    // Drops every key that waits (the end of input stays), so that the next key read was pressed
+    // after what the screen shows now. Never blocks.
+    void DiscardWaitingKeys();
     // The echoed line up to Enter, without the line break; no line at end of input.
     virtual std::optional<SecureString> ReadLine() = 0;
     // The same for a path, which is bytes: typed bytes that are no UTF-8 of a printable character

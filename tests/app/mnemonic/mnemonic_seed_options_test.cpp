@@ -62,7 +62,11 @@ protected:
 
     void Digit(int n) { console.QueueKey(Key::D0 + n, static_cast<char32_t>(U'0' + n)); }
     void Keypad(int n) { console.QueueKey(Key::NumPad0 + n, static_cast<char32_t>(U'0' + n)); }
-    void AnyKey() { console.QueueKey(Key::Spacebar, U' '); }
+    // The key that closes a result, pressed once the user has read it.
+    void AnyKey() {
+        console.QueuePause();
+        console.QueueKey(Key::Spacebar, U' ');
+    }
     void Typed(const std::string& text) {
         console.QueueText(text);
         console.QueueKey(Key::Enter, U'\r');

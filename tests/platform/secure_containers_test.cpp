@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,7 +39,12 @@ struct RecordingArena {
         live.emplace(block, bytes);
         return block;
     }
-    static void Release(void* block, std::size_t) noexcept { live.erase(block); }
+    // Wipes what it takes back, as the locked pool does.
+    static void Release(void* block) noexcept {
+        const auto found = live.find(block);
+        std::memset(block, 0, found->second);
+        live.erase(found);
+    }
 
     static std::string_view Used() { return {reinterpret_cast<const char*>(storage.data()), used}; }
     static bool Holds(std::string_view text) { return Used().find(text) != std::string_view::npos; }

@@ -234,4 +234,46 @@ TEST_F(SecureContainers, TextGrownFromShortToLongLeavesNothingInsideTheObject) {
     line->~CodePoints();
 }
 
+// Whatever operation last touched a text, the characters it takes next go to the arena's storage,
+// never into the object: each operation is applied to a text placed in zeroed storage, then a
+// short secret is appended and the object's own bytes are looked at.
+TEST_F(SecureContainers, NoOperationLeavesATextHoldingCharactersInsideItself) {
+    using Operation = void (*)(Text&);
+    const std::pair<const char*, Operation> operations[] = {
+        {"moved from", [](Text& text) { Text taken(std::move(text)); }},
+        {"move-assigned from", [](Text& text) {
+             Text other("x");
+             other = std::move(text);
+         }},
+        {"move-assigned to", [](Text& text) { text = Text("zoo"); }},
+        {"cleared", [](Text& text) { text.clear(); }},
+        {"appended to", [](Text& text) { text += "ab"; }},
+        {"assigned", [](Text& text) { text = "ab"; }},
+        {"swapped", [](Text& text) {
+             Text other("q");
+             swap(text, other);
+             text.swap(other);
+         }},
+        {"reserved", [](Text& text) {
+             text.reserve(0);
+             text.reserve(100);
+         }},
+        {"shrunk to fit", [](Text& text) {
+             text.reserve(200);
+             text = "ab";
+             text.shrink_to_fit();
+         }},
+    };
+    for (const auto& [name, operation] : operations) {
+        alignas(Text) std::byte storage[sizeof(Text)];
+        Text* text = new (Zeroed(storage)) Text("abandon");
+        operation(*text);
+        *text += "zoo";
+        ExpectNoCharacterInsideTheObject(*text, storage);
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(storage), sizeof(Text)).find("zoo"), std::string_view::npos)
+            << name;
+        text->~Text();
+    }
+}
+
 }  // namespace

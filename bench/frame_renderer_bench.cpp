@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/console/frame_renderer.h"
 
@@ -25,7 +26,9 @@ ScreenBuffer FilledBuffer() {
 void BM_RenderFourChangedDigits(benchmark::State& state) {
     ScreenBuffer buffer = FilledBuffer();
     FrameRenderer renderer;
-    renderer.Render(Frame::FromBuffer(buffer, false));
+    Frame frame;
+    frame.Fill(buffer, false);
+    renderer.Render(frame);
     int number = 1000;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -34,7 +37,8 @@ void BM_RenderFourChangedDigits(benchmark::State& state) {
         const std::string digits = std::to_string(number);
         buffer.SetCursor(8, 0);
         buffer.Write(std::u32string(digits.begin(), digits.end()));
-        const Platform::SecureString out = renderer.Render(Frame::FromBuffer(buffer, false));
+        frame.Fill(buffer, false);
+        const std::string_view out = renderer.Render(frame);
         bytes = out.size();
         benchmark::DoNotOptimize(out);
     }
@@ -47,7 +51,7 @@ void BM_RenderFullRedraw(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         FrameRenderer renderer;
-        const Platform::SecureString out = renderer.Render(Frame::FromBuffer(buffer, true));
+        const std::string_view out = renderer.Render(Frame::FromBuffer(buffer, true));
         bytes = out.size();
         benchmark::DoNotOptimize(out);
     }

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs build/tavrolin in a 120x30 pseudo-terminal on the word-cycle screen at 2048 numbers per
-# second for 10 seconds (SECONDS_MEASURED) and reports the process's CPU time and the bytes it
-# wrote to the terminal meanwhile. Goals: at most 3% of one core and at most 4 KB per second.
+# second (or, with the argument "coin", on the random coin toss at its fastest) for 10 seconds
+# (SECONDS_MEASURED) and reports the process's CPU time and the bytes it wrote to the terminal
+# meanwhile. Goals: at most 2% of one core and at most 4 KB per second.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target tavrolin >/dev/null
 
-/usr/bin/python3 - build/tavrolin "${SECONDS_MEASURED:-10}" <<'PY'
+/usr/bin/python3 - build/tavrolin "${SECONDS_MEASURED:-10}" "${1:-words}" <<'PY'
 import fcntl
 import os
 import pty
@@ -17,7 +18,7 @@ import sys
 import termios
 import time
 
-binary, seconds = sys.argv[1], float(sys.argv[2])
+binary, seconds, screen = sys.argv[1], float(sys.argv[2]), sys.argv[3]
 
 pid, fd = pty.fork()
 if pid == 0:
@@ -75,10 +76,18 @@ def wakeups():
 wait_for(b"Select An Option")
 os.write(fd, b"1")
 wait_for(b"Choose Generation Method")
-os.write(fd, b"2")
-wait_for(b"Choose Mnemonic Seed Length")
-os.write(fd, b"1")
-wait_for(b"Captured Numbers:")
+if screen == "coin":
+    os.write(fd, b"1")
+    wait_for(b"Manual")
+    os.write(fd, b"2")
+    wait_for(b"Choose Mnemonic Seed Length")
+    os.write(fd, b"1")
+    wait_for(b"Per Second]")
+else:
+    os.write(fd, b"2")
+    wait_for(b"Choose Mnemonic Seed Length")
+    os.write(fd, b"1")
+    wait_for(b"Captured Numbers:")
 pump(1.0)  # settle
 
 cpu_before, wakeups_before = cpu_seconds(), wakeups()
@@ -95,9 +104,10 @@ os.waitpid(pid, 0)
 
 cpu_share = 100.0 * cpu / elapsed
 rate = written / elapsed
-print(f"word cycle at 2048 numbers per second for {elapsed:.1f} s in a 120x30 terminal")
-print(f"CPU time  {cpu:6.3f} s  = {cpu_share:5.2f} % of one core   (goal: at most 3 %)")
+what = "random coin toss at its fastest" if screen == "coin" else "word cycle at 2048 numbers per second"
+print(f"{what} for {elapsed:.1f} s in a 120x30 terminal")
+print(f"CPU time  {cpu:6.3f} s  = {cpu_share:5.2f} % of one core   (goal: at most 2 %)")
 print(f"output    {written:6d} B  = {rate / 1024:5.2f} KB per second  (goal: at most 4 KB per second)")
 print(f"wake-ups  {woken:6d}    = {woken / elapsed:7.0f} per second (all threads; context switches)")
-sys.exit(0 if cpu_share <= 3.0 and rate <= 4096 else 1)
+sys.exit(0 if cpu_share <= 2.0 and rate <= 4096 else 1)
 PY

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/crypto/locked_pool.h"
+
 namespace {
 
 using Platform::ConsoleColor;
@@ -52,7 +58,7 @@ TEST(FrameRenderer, WindowScrollAndCursorFollow) {
     ScreenBuffer buffer(5, 2, 20);
     buffer.Write(U"a\nb\nc");
     FrameRenderer renderer;
-    const Platform::SecureString bytes = renderer.Render(Frame::FromBuffer(buffer, true));
+    const std::string_view bytes = renderer.Render(Frame::FromBuffer(buffer, true));
     // The window shows rows 1 and 2 of the buffer; the cursor stands after "c" on the second row.
     EXPECT_EQ(bytes, "\x1b[0m\x1b[H\x1b[2Jb\x1b[2Hc\x1b[?25h");
     buffer.SetCursor(3, 1);
@@ -134,7 +140,7 @@ TEST(FrameRenderer, ResizeRedrawsEverything) {
     FrameRenderer renderer;
     renderer.Render(Frame::FromBuffer(buffer, false));
     buffer.Resize(6, 2);
-    const Platform::SecureString bytes = renderer.Render(Frame::FromBuffer(buffer, false));
+    const std::string_view bytes = renderer.Render(Frame::FromBuffer(buffer, false));
     EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
     EXPECT_NE(bytes.find("ab"), std::string::npos);
 }
@@ -146,6 +152,35 @@ TEST(FrameRenderer, BellsAndHiddenCursor) {
     Frame frame = Frame::FromBuffer(buffer, false);
     frame.bells = 1;
     EXPECT_EQ(renderer.Render(frame), "\a\x1b[?25l");
+}
+
+// The renderer's frames and bytes are kept for the window's size: once the first frame is drawn,
+// a thousand more, each with changed cells, take no storage from the locked pool. A resize takes
+// new storage once.
+TEST(FrameRenderer, DrawsFramesWithoutTakingStorageAfterTheFirst) {
+    ScreenBuffer buffer(120, 30, 200);
+    for (int row = 0; row < 29; ++row) {
+        buffer.Write(std::u32string(119, U'a') + U"\n");
+    }
+    FrameRenderer renderer;
+    Frame frame;
+    frame.Fill(buffer, true);
+    renderer.Render(frame);
+    Platform::LockedPool& pool = Platform::LockedPool::Process();
+    const std::uint64_t before = pool.Allocations();
+    std::size_t bytes = 0;
+    for (int i = 0; i < 1000; ++i) {
+        buffer.SetCursor(i % 100, i % 29);
+        buffer.Write(i % 2 == 0 ? U"\u00e9X" : U"Zy");
+        frame.Fill(buffer, i % 3 != 0);
+        bytes += renderer.Render(frame).size();
+    }
+    EXPECT_EQ(pool.Allocations() - before, 0u);
+    EXPECT_GT(bytes, 1000u * 4) << "every frame drew its changes";
+    buffer.Resize(100, 40);
+    frame.Fill(buffer, true);
+    renderer.Render(frame);
+    EXPECT_GT(pool.Allocations() - before, 0u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,7 +39,12 @@ struct RecordingArena {
         live.emplace(block, bytes);
         return block;
     }
-    static void Release(void* block, std::size_t) noexcept { live.erase(block); }
+    // Wipes what it takes back, as the locked pool does.
+    static void Release(void* block) noexcept {
+        const auto found = live.find(block);
+        std::memset(block, 0, found->second);
+        live.erase(found);
+    }
 
     static std::string_view Used() { return {reinterpret_cast<const char*>(storage.data()), used}; }
     static bool Holds(std::string_view text) { return Used().find(text) != std::string_view::npos; }
@@ -226,6 +232,48 @@ TEST_F(SecureContainers, TextGrownFromShortToLongLeavesNothingInsideTheObject) {
     }
     ExpectNoCharacterInsideTheObject(*line, lineStorage);
     line->~CodePoints();
+}
+
+// Whatever operation last touched a text, the characters it takes next go to the arena's storage,
+// never into the object: each operation is applied to a text placed in zeroed storage, then a
+// short secret is appended and the object's own bytes are looked at.
+TEST_F(SecureContainers, NoOperationLeavesATextHoldingCharactersInsideItself) {
+    using Operation = void (*)(Text&);
+    const std::pair<const char*, Operation> operations[] = {
+        {"moved from", [](Text& text) { Text taken(std::move(text)); }},
+        {"move-assigned from", [](Text& text) {
+             Text other("x");
+             other = std::move(text);
+         }},
+        {"move-assigned to", [](Text& text) { text = Text("zoo"); }},
+        {"cleared", [](Text& text) { text.clear(); }},
+        {"appended to", [](Text& text) { text += "ab"; }},
+        {"assigned", [](Text& text) { text = "ab"; }},
+        {"swapped", [](Text& text) {
+             Text other("q");
+             swap(text, other);
+             text.swap(other);
+         }},
+        {"reserved", [](Text& text) {
+             text.reserve(0);
+             text.reserve(100);
+         }},
+        {"shrunk to fit", [](Text& text) {
+             text.reserve(200);
+             text = "ab";
+             text.shrink_to_fit();
+         }},
+    };
+    for (const auto& [name, operation] : operations) {
+        alignas(Text) std::byte storage[sizeof(Text)];
+        Text* text = new (Zeroed(storage)) Text("abandon");
+        operation(*text);
+        *text += "zoo";
+        ExpectNoCharacterInsideTheObject(*text, storage);
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(storage), sizeof(Text)).find("zoo"), std::string_view::npos)
+            << name;
+        text->~Text();
+    }
 }
 
 }  // namespace

@@ -33,6 +33,12 @@ public:
                            [value](unsigned char b) { return b == value; });
     }
 
+    // Whether the byte at the address is mapped.
+    bool Mapped(std::uintptr_t address) const {
+        unsigned char byte = 0;
+        return ::pread(fd_, &byte, 1, static_cast<off_t>(address)) == 1;
+    }
+
 private:
     int fd_;
 };

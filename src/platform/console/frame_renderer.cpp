@@ -13,6 +13,19 @@ namespace {
 // Unchanged cells between two changes are sent again when that is shorter than a cursor move.
 constexpr int kMaxGapToRewrite = 4;
 
+// Decimal digits without a temporary string.
+void AppendNumber(SecureString& out, int value) {
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (count > 0) {
+        out += digits[--count];
+    }
+}
+
 int SgrForeground(ConsoleColor color) {
     constexpr int kCodes[] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97, 39};
     return kCodes[static_cast<int>(color)];
@@ -22,15 +35,23 @@ int SgrForeground(ConsoleColor color) {
 
 Frame Frame::FromBuffer(const ScreenBuffer& buffer, bool cursorVisible) {
     Frame frame;
+    frame.Fill(buffer, cursorVisible);
+    return frame;
+}
+
+void Frame::Fill(const ScreenBuffer& buffer, bool cursorVisible) {
+    Frame& frame = *this;
     frame.width = buffer.Width();
     frame.height = buffer.WindowHeight();
-    frame.cells.reserve(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    frame.cursor.reset();
+    frame.cells.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     const int top = buffer.ViewTop();
     const int left = buffer.ViewLeft();
+    auto next = frame.cells.begin();
     for (int row = 0; row < frame.height; ++row) {
         for (int column = 0; column < frame.width; ++column) {
             if (top + row >= buffer.Height()) {
-                frame.cells.emplace_back();
+                *next++ = Cell{};
                 continue;
             }
             Cell cell = buffer.At(left + column, top + row);
@@ -42,7 +63,7 @@ Frame Frame::FromBuffer(const ScreenBuffer& buffer, bool cursorVisible) {
                 cell.ch = U' ';
                 cell.marks = {};
             }
-            frame.cells.push_back(cell);
+            *next++ = cell;
         }
     }
     const CursorPosition cursor = buffer.Cursor();
@@ -52,52 +73,51 @@ Frame Frame::FromBuffer(const ScreenBuffer& buffer, bool cursorVisible) {
         cursorColumn < frame.width) {
         frame.cursor = CursorPosition{cursorColumn, cursor.row - top};
     }
-    return frame;
 }
 
-void FrameRenderer::MoveTo(SecureString& out, int column, int row) {
+void FrameRenderer::MoveTo(int column, int row) {
     if (terminalCursor_ && terminalCursor_->column == column && terminalCursor_->row == row) {
         return;
     }
-    out += "\x1b[";
-    out += std::to_string(row + 1);
+    out_ += "\x1b[";
+    AppendNumber(out_, row + 1);
     if (column > 0) {
-        out += ';';
-        out += std::to_string(column + 1);
+        out_ += ';';
+        AppendNumber(out_, column + 1);
     }
-    out += 'H';
+    out_ += 'H';
     terminalCursor_ = CursorPosition{column, row};
 }
 
-void FrameRenderer::SetColors(SecureString& out, const Cell& cell) {
+void FrameRenderer::SetColors(const Cell& cell) {
     const bool foregroundChanged = terminalForeground_ != cell.foreground;
     const bool backgroundChanged = terminalBackground_ != cell.background;
     if (!foregroundChanged && !backgroundChanged) {
         return;
     }
-    out += "\x1b[";
+    out_ += "\x1b[";
     if (foregroundChanged) {
-        out += std::to_string(SgrForeground(cell.foreground));
+        AppendNumber(out_, SgrForeground(cell.foreground));
     }
     if (backgroundChanged) {
-        if (foregroundChanged) out += ';';
-        out += std::to_string(SgrForeground(cell.background) + 10);
+        if (foregroundChanged) out_ += ';';
+        AppendNumber(out_, SgrForeground(cell.background) + 10);
     }
-    out += 'm';
+    out_ += 'm';
     terminalForeground_ = cell.foreground;
     terminalBackground_ = cell.background;
 }
 
-void FrameRenderer::Put(SecureString& out, const Frame& frame, int column, int row) {
+void FrameRenderer::Put(const Frame& frame, int column, int row) {
     const Cell& cell = frame.cells[static_cast<std::size_t>(row * frame.width + column)];
     if (cell.ch == kWideRightHalf) {
         return;  // drawn with the wide character to its left
     }
-    MoveTo(out, column, row);
-    SetColors(out, cell);
-    AppendUtf8(out, cell.ch);
+    MoveTo(column, row);
+    SetColors(cell);
+    AppendUtf8(out_, cell.ch);
     for (const char32_t mark : cell.marks) {
-        if (mark != 0) AppendUtf8(out, mark);
+        if (mark != 0) AppendUtf8(out_, mark);
     }
     // Past the last column the terminal waits to wrap, and a character outside ASCII (or with
     // marks) may take another width there: the next cell is addressed anew.
@@ -108,11 +128,11 @@ void FrameRenderer::Put(SecureString& out, const Frame& frame, int column, int r
     }
 }
 
-SecureString FrameRenderer::Render(const Frame& frame) {
-    SecureString out;
-    const bool full = !previous_ || previous_->width != frame.width || previous_->height != frame.height;
+std::string_view FrameRenderer::Render(const Frame& frame) {
+    out_.clear();
+    const bool full = !previousKnown_ || previous_.width != frame.width || previous_.height != frame.height;
     if (full) {
-        out += "\x1b[0m\x1b[H\x1b[2J";
+        out_ += "\x1b[0m\x1b[H\x1b[2J";
         terminalCursor_ = CursorPosition{0, 0};
         terminalForeground_ = ConsoleColor::Default;
         terminalBackground_ = ConsoleColor::Default;
@@ -126,34 +146,48 @@ SecureString FrameRenderer::Render(const Frame& frame) {
             // A wide character is drawn again when either of its halves changed.
             const bool wide = column + 1 < frame.width && frame.cells[index + 1].ch == kWideRightHalf;
             const bool changed = full ? cell != blank
-                                      : cell != previous_->cells[index] ||
-                                            (wide && frame.cells[index + 1] != previous_->cells[index + 1]);
+                                      : cell != previous_.cells[index] ||
+                                            (wide && frame.cells[index + 1] != previous_.cells[index + 1]);
             if (!changed) {
                 continue;
             }
             // Rewrite a short run of unchanged cells instead of moving the cursor over them.
             if (lastWritten >= 0 && column - lastWritten - 1 <= kMaxGapToRewrite && terminalCursor_) {
                 for (int gap = lastWritten + 1; gap < column; ++gap) {
-                    Put(out, frame, gap, row);
+                    Put(frame, gap, row);
                 }
             }
-            Put(out, frame, column, row);
+            Put(frame, column, row);
             lastWritten = column;
         }
     }
     for (int i = 0; i < frame.bells && i < 3; ++i) {
-        out += '\a';
+        out_ += '\a';
     }
     if (frame.cursor) {
-        MoveTo(out, frame.cursor->column, frame.cursor->row);
+        MoveTo(frame.cursor->column, frame.cursor->row);
     }
     const bool show = frame.cursor.has_value();
     if (cursorShown_ != show) {
-        out += show ? "\x1b[?25h" : "\x1b[?25l";
+        out_ += show ? "\x1b[?25h" : "\x1b[?25l";
         cursorShown_ = show;
     }
-    previous_ = frame;
-    return out;
+    Remember(frame);
+    return out_;
+}
+
+void FrameRenderer::Remember(const Frame& frame) {
+    // Copied into the storage kept for the window's size; a new size takes new storage once.
+    if (previous_.cells.size() == frame.cells.size()) {
+        std::copy(frame.cells.begin(), frame.cells.end(), previous_.cells.begin());
+    } else {
+        previous_.cells = frame.cells;
+    }
+    previous_.width = frame.width;
+    previous_.height = frame.height;
+    previous_.cursor = frame.cursor;
+    previous_.bells = frame.bells;
+    previousKnown_ = true;
 }
 
 }  // namespace Platform

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console/screen_buffer.h"
@@ -20,23 +20,31 @@ struct Frame {
 
     // The view of the buffer as a frame.
     static Frame FromBuffer(const ScreenBuffer& buffer, bool cursorVisible);
+    // Makes this frame the view of the buffer, in the storage it has while the size stays; the
+    // bells are left to the caller.
+    void Fill(const ScreenBuffer& buffer, bool cursorVisible);
 };
 
 // Turns frames into the bytes that bring an xterm-compatible terminal from the previous frame to
-// this one: only changed cells are sent, except after a size change or Invalidate().
+// this one: only changed cells are sent, except after a size change or Invalidate(). The previous
+// frame and the bytes are kept and reused, so a frame of the same size allocates nothing.
 class FrameRenderer {
 public:
-    // The bytes hold what the screen shows, words included: they are wiped when released.
-    SecureString Render(const Frame& frame);
+    // The bytes, valid until the next call. They hold what the screen shows, words included, in
+    // secure storage.
+    std::string_view Render(const Frame& frame);
     // The terminal's contents are unknown (after a resize): the next frame is drawn whole.
-    void Invalidate() { previous_.reset(); }
+    void Invalidate() { previousKnown_ = false; }
 
 private:
-    void MoveTo(SecureString& out, int column, int row);
-    void SetColors(SecureString& out, const Cell& cell);
-    void Put(SecureString& out, const Frame& frame, int column, int row);
+    void MoveTo(int column, int row);
+    void SetColors(const Cell& cell);
+    void Put(const Frame& frame, int column, int row);
+    void Remember(const Frame& frame);
 
-    std::optional<Frame> previous_;
+    Frame previous_;
+    bool previousKnown_ = false;
+    SecureString out_;
     // What the terminal is known to be in; absent when unknown.
     std::optional<CursorPosition> terminalCursor_;
     std::optional<ConsoleColor> terminalForeground_;

@@ -255,12 +255,11 @@ void TerminalConsole::RenderLoop() {
             renderer_.Invalidate();
         }
         const bool cursorVisible = CursorVisible();
-        const Frame frame = WithBuffer([&](ScreenBuffer& b) {
-            Frame f = Frame::FromBuffer(b, cursorVisible);
-            f.bells = b.TakeBells();
-            return f;
+        WithBuffer([&](ScreenBuffer& b) {
+            frame_.Fill(b, cursorVisible);
+            frame_.bells = b.TakeBells();
         });
-        const SecureString bytes = renderer_.Render(frame);
+        const std::string_view bytes = renderer_.Render(frame_);
         {
             TerminalState& state = State();
             std::lock_guard lock(state.outputMutex);

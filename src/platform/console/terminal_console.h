@@ -60,6 +60,8 @@ private:
     bool dirty_ = true;
     bool resized_ = false;
     bool stopping_ = false;
+    // The render thread's: the frame it fills, kept for the window's size.
+    Frame frame_;
     FrameRenderer renderer_;
 
     std::thread renderThread_;

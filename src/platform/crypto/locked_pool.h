@@ -3,18 +3,30 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Platform {
 
 // Serves the storage of secrets from pages that are locked in memory (kept out of swap) and left
-// out of core dumps. Small requests share chunks of pages, added as the secrets need them; a
-// request larger than a quarter of a chunk gets pages of its own, given back to the system when it
-// is released. When the system refuses to lock (RLIMIT_MEMLOCK), the pages are served all the same:
-// still left out of dumps and wiped by their users, only no longer kept out of swap. Storage is
-// handed out in multiples of 16 bytes, aligned to 16. Thread-safe. The pool does not wipe: its
-// callers (SecureAllocator) wipe before they release.
+// out of core dumps. Small requests share chunks of pages and are placed best-fit among the free
+// ranges, kept by size; a request larger than a quarter of a chunk gets a mapping of its own. Up to
+// sixteen chunks' worth of pages without blocks (empty chunks, large mappings) are kept for what
+// comes next; more go back to the system. Once its pages exist, the pool makes no system call:
+// allocation and release cost O(log n) in the blocks held.
+//
+// A page is locked when a block first lies on it and stays locked while it is mapped. When the
+// system refuses to lock more (RLIMIT_MEMLOCK), the locks of pages that hold no block are given
+// up for it; what still does not fit is served all the same, left out of dumps and wiped, only no
+// longer kept out of swap. So what is locked is what was in use first, and long-lived storage
+// taken at start (the screen's) keeps its locks.
+//
+// Storage is handed out in multiples of 16 bytes, aligned to 16, and wiped when it is released:
+// every free byte of the pool is zero. Thread-safe.
 class LockedPool {
 public:
     static constexpr std::size_t kAlignment = 16;
@@ -28,37 +40,66 @@ public:
 
     // At least `bytes` bytes (a zero size counts as one); raises std::bad_alloc.
     void* Allocate(std::size_t bytes);
-    // Gives back what Allocate returned for the same size. Never allocates.
-    void Release(void* data, std::size_t bytes) noexcept;
+    // Wipes a block Allocate returned and takes it back. Any other pointer aborts the process:
+    // storage of a secret that the pool does not know cannot be wiped, and a pointer released twice
+    // means a block is already someone else's.
+    void Release(void* data) noexcept;
 
-    // Bytes of the pages that are locked in memory now, and of those the system refused to lock.
+    // Bytes of the pages that are locked in memory now, and of the pages mapped but not locked.
     std::size_t LockedBytes() const;
     std::size_t UnlockedBytes() const;
+    // Blocks handed out since the pool was made: storage that should be reused can be counted.
+    std::uint64_t Allocations() const;
 
     // The pool of the whole process, created at its first use and never destroyed, so that
     // secrets held by static objects can be released at exit in any order.
     static LockedPool& Process();
 
 private:
-    struct Chunk {
+    struct Mapping {
         std::byte* base = nullptr;
         std::size_t size = 0;
-        bool locked = false;
-        std::vector<std::uint64_t> used;  // one bit for each kAlignment bytes
-        std::size_t freeUnits = 0;
+        bool large = false;
+        std::size_t usedBytes = 0;
+        std::vector<std::uint32_t> pageUses;  // blocks on each page
+        std::vector<bool> pageLocked;
     };
+    struct Block {
+        std::size_t size;
+        Mapping* mapping;
+    };
+    using Range = std::pair<std::size_t, std::byte*>;  // size, start: ordered for best fit
 
-    void* AllocateFromChunks(std::size_t units);
-    void* AllocateOwnPages(std::size_t bytes);
-    void ReleaseOwnPages(void* data) noexcept;
-    void AddChunk();
-    void Count(bool locked, std::size_t bytes, bool adding) noexcept;
+    void* AllocateInChunk(std::size_t size);
+    void* AllocateLarge(std::size_t size);
+    void ReleaseInChunk(std::byte* at, const Block& block);
+    void ReleaseLarge(std::byte* at, const Block& block);
+    std::size_t KeptLimit() const;
+    void AddFreeRange(std::byte* at, std::size_t size, Mapping* chunk);
+    Mapping& MapNew(std::size_t size, bool large);
+    void Unmap(Mapping& mapping) noexcept;
+    // Counts the pages of a block as used, locking those that were not yet; the reverse.
+    void UsePages(Mapping& mapping, std::byte* at, std::size_t size) noexcept;
+    void LeavePages(Mapping& mapping, std::byte* at, std::size_t size) noexcept;
+    void LockRun(Mapping& mapping, std::size_t first, std::size_t count) noexcept;
+    // Unlocks every locked page that holds no block; false when there was none.
+    bool GiveUpUnusedLocks() noexcept;
 
     const std::size_t chunkBytes_;
     mutable std::mutex mutex_;
-    std::vector<Chunk> chunks_;
+    std::map<std::byte*, Mapping> mappings_;
+    std::unordered_map<std::byte*, Block> blocks_;
+    // Free ranges of the chunks, by start (to join neighbours) and by size (to choose).
+    std::map<std::byte*, std::pair<std::size_t, Mapping*>> freeByStart_;
+    std::set<Range> freeBySize_;
+    // Large mappings that hold no block, by size; with the empty chunks, what the pool keeps.
+    std::set<Range> keptLarge_;
+    std::size_t emptyChunks_ = 0;
+    std::size_t keptBytes_ = 0;
+    std::size_t unusedLockedPages_ = 0;
     std::atomic<std::size_t> lockedBytes_ = 0;
-    std::atomic<std::size_t> unlockedBytes_ = 0;
+    std::atomic<std::size_t> mappedBytes_ = 0;
+    std::atomic<std::uint64_t> allocations_ = 0;
 };
 
 }  // namespace Platform

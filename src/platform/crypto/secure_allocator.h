@@ -5,19 +5,18 @@
 #include <new>
 
 #include "platform/crypto/locked_pool.h"
-#include "platform/crypto/secure_wipe.h"
 
 namespace Platform {
 
-// Where secrets live: the locked pool of the process.
+// Where secrets live: the locked pool of the process, which wipes every block it takes back.
 struct LockedPoolArena {
     static void* Allocate(std::size_t bytes) { return LockedPool::Process().Allocate(bytes); }
-    static void Release(void* data, std::size_t bytes) noexcept { LockedPool::Process().Release(data, bytes); }
+    static void Release(void* data) noexcept { LockedPool::Process().Release(data); }
 };
 
-// An allocator that wipes every block before it gives it back, so whatever a container held is
-// gone when its storage grows, moves or is released. Arena is the source of the storage (a test
-// gives its own to look at released blocks).
+// An allocator whose blocks are wiped when they are given back, so whatever a container held is
+// gone when its storage grows, moves or is released. Arena is the source of the storage and wipes
+// what it takes back (a test gives its own to look at released blocks).
 template <typename T, typename Arena = LockedPoolArena>
 class SecureAllocator {
 public:
@@ -35,10 +34,7 @@ public:
         return static_cast<T*>(Arena::Allocate(count * sizeof(T)));
     }
 
-    void deallocate(T* data, std::size_t count) noexcept {
-        SecureWipe(data, count * sizeof(T));
-        Arena::Release(data, count * sizeof(T));
-    }
+    void deallocate(T* data, std::size_t) noexcept { Arena::Release(data); }
 
     template <typename U>
     struct rebind {

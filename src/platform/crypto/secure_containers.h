@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -20,8 +21,9 @@ namespace Platform {
 
 // A string over SecureAllocator. Its characters never live inside the object itself (the
 // short-string storage, where no allocator sees them and growth would leave them behind): every
-// string takes storage from the allocator when it is made. A moved-from string is empty and gets
-// such storage again when it is assigned.
+// string takes storage from the allocator when it is made, a moved-from one included, and no
+// operation gives it back for the inline buffer. Moves cannot fail, so a moved-from string that
+// cannot get storage ends the process, as running out of memory would a moment later.
 template <typename Char, typename Arena = LockedPoolArena>
 class BasicSecureString : public std::basic_string<Char, std::char_traits<Char>, SecureAllocator<Char, Arena>> {
 public:
@@ -29,7 +31,7 @@ public:
 
     BasicSecureString() { TakeOutOfLineStorage(); }
     BasicSecureString(const BasicSecureString& other) : BasicSecureString() { Base::append(other); }
-    BasicSecureString(BasicSecureString&& other) noexcept : Base(std::move(other)) { other.clear(); }
+    BasicSecureString(BasicSecureString&& other) noexcept : BasicSecureString() { Base::swap(other); }
     // Whatever a string can be made of: text, views, a count of one character, iterators.
     template <typename... Args>
         requires(!(sizeof...(Args) == 1 && (std::is_base_of_v<Base, std::remove_cvref_t<Args>> && ...)) &&
@@ -93,6 +95,10 @@ public:
     }
     // Exchanges the storage, so neither string is wiped, copied or allocated.
     friend void swap(BasicSecureString& a, BasicSecureString& b) noexcept { a.Base::swap(b); }
+    void swap(BasicSecureString& other) noexcept { Base::swap(other); }
+    // Storage is never given up for the inline buffer: these only grow it.
+    void reserve(std::size_t count) { Base::reserve(std::max(count, Base::capacity())); }
+    void shrink_to_fit() noexcept {}
 
 private:
     void TakeOutOfLineStorage() { Base::reserve(Base().capacity() + 1); }

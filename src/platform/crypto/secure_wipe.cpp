@@ -1,12 +1,13 @@
 #include "platform/crypto/secure_wipe.h"
 
-#include <openssl/crypto.h>
+#include <string.h>
 
 namespace Platform {
 
 void SecureWipe(void* data, std::size_t size) noexcept {
     if (data != nullptr && size != 0) {
-        OPENSSL_cleanse(data, size);
+        // The C library's own: a memset the compiler must not drop, as fast as memset.
+        ::explicit_bzero(data, size);
     }
 }
 

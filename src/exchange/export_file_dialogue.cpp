@@ -113,7 +113,8 @@ ExistingFileChoice ResolveExistingFile(std::string& path, bool encrypted) {
 }
 
 void ReportFailedExport(const std::exception& error) {
-    WriteLineColored("\nCould Not Export File: " + std::string(error.what()), Platform::ConsoleColor::Red);
+    Platform::CurrentConsole().WriteLine();
+    WriteParagraphColored("Could Not Export File: " + std::string(error.what()), Platform::ConsoleColor::Red);
     Platform::CurrentConsole().WriteLine("Press Any Key To Go Back...");
     ReadKeyAfterResult();
 }
@@ -179,8 +180,9 @@ void ExportMnemonicPrompt() {
 
 void ShowExportSuccess(const std::string& path, bool encrypted) {
     Platform::Console& console = Platform::CurrentConsole();
-    WriteLineColored("\nMnemonic Seed " + std::string(encrypted ? "Is Encrypted And " : "") + "Saved To " + path,
-                     Platform::ConsoleColor::Green);
+    console.WriteLine();
+    WriteParagraphColored("Mnemonic Seed " + std::string(encrypted ? "Is Encrypted And " : "") + "Saved To " + path,
+                          Platform::ConsoleColor::Green);
     console.WriteLine("Press Any Key To Go Back...");
     ReadKeyAfterResult();
 }

@@ -23,7 +23,7 @@ namespace Program {
 namespace {
 
 void ReportAndWait(const std::string& message) {
-    WriteLineColored(message, Platform::ConsoleColor::Red);
+    WriteParagraphColored(message, Platform::ConsoleColor::Red);
     Platform::Console& console = Platform::CurrentConsole();
     console.WriteLine("Press Any Key To Return To Menu...");
     ReadKeyAfterResult();

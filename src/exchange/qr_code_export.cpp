@@ -45,7 +45,8 @@ std::optional<std::string> ReadQrImagePath() {
 template <typename Steps>
 void RunReportingFailure(std::string_view failure, const Steps& steps) {
     const auto report = [failure](const std::runtime_error& error) {
-        WriteLineColored(std::string(failure) + error.what(), ConsoleColor::Red);
+        Platform::CurrentConsole().WriteLine();
+        WriteParagraphColored(std::string(failure) + error.what(), ConsoleColor::Red);
     };
     try {
         steps();
@@ -103,9 +104,9 @@ void ExportMnemonicQrCode() {
 
 void ExportEncryptedMnemonicQrCode() {
     Platform::Console& console = Platform::CurrentConsole();
-    WriteLineColored("Standard Wallet Apps Cannot Import This QR Code Directly.", ConsoleColor::Yellow);
-    WriteLineColored("You Must Decrypt It With A Compatible Version Of This Application And The Password.",
-                     ConsoleColor::Yellow);
+    WriteParagraphColored("Standard Wallet Apps Cannot Import This QR Code Directly.", ConsoleColor::Yellow);
+    WriteParagraphColored("You Must Decrypt It With A Compatible Version Of This Application And The Password.",
+                          ConsoleColor::Yellow);
     console.WriteLine();
     const Platform::SecureString password = ReadConfirmedNewPassword("Enter password: ");
     const std::optional<std::string> path = ReadQrImagePath();
@@ -114,14 +115,15 @@ void ExportEncryptedMnemonicQrCode() {
     }
     // Every buffer below holds the mnemonic or its sealed form; each is wiped when it goes out of
     // scope, on success and on failure alike.
-    RunReportingFailure("\nCould Not Export Encrypted QR Code: ", [&] {
+    RunReportingFailure("Could Not Export Encrypted QR Code: ", [&] {
         const Platform::SecureString plaintext = GetMnemonicSentence();
         const Platform::SecureBytes container = EncryptAES(Platform::AsBytes(plaintext), password);
         Platform::SecureString payload(kEncryptedQrPrefix);
         payload += Platform::EncodeBase64(container);
         const Platform::SecureBytes png = RenderQrCodePng(payload);
         WriteExportFile(*path, png);
-        WriteLineColored("\nEncrypted Mnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
+        Platform::CurrentConsole().WriteLine();
+        WriteParagraphColored("Encrypted Mnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
     });
     WaitToGoBack();
 }
@@ -135,10 +137,11 @@ void ExportUnencryptedMnemonicQrCode() {
     if (!path) {
         return;
     }
-    RunReportingFailure("\nCould Not Export QR Code: ", [&] {
+    RunReportingFailure("Could Not Export QR Code: ", [&] {
         const Platform::SecureBytes png = RenderQrCodePng(GetMnemonicSentence());
         WriteExportFile(*path, png);
-        WriteLineColored("\nMnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
+        Platform::CurrentConsole().WriteLine();
+        WriteParagraphColored("Mnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
     });
     WaitToGoBack();
 }

@@ -34,7 +34,7 @@ void WaitToReturnToMenu() {
 }
 
 void ReportAndWait(std::string_view message) {
-    WriteLineColored(message, ConsoleColor::Red);
+    WriteParagraphColored(message, ConsoleColor::Red);
     WaitToReturnToMenu();
 }
 
@@ -89,8 +89,8 @@ void ImportQrCode(ImportFile& file) {
         DisplayImportedQrMnemonic(*words);
         return;
     }
-    WriteLineColored("The QR Code Was Read, But It Does Not Contain A Supported BIP-39 Mnemonic", ConsoleColor::Red);
-    WriteLineColored("Or A Supported TVRQR02 Encrypted QR Payload.", ConsoleColor::Red);
+    WriteParagraphColored("The QR Code Was Read, But It Does Not Contain A Supported BIP-39 Mnemonic", ConsoleColor::Red);
+    WriteParagraphColored("Or A Supported TVRQR02 Encrypted QR Payload.", ConsoleColor::Red);
     WaitToReturnToMenu();
 }
 

@@ -61,9 +61,9 @@ void ImportPlaintextExport(ImportFile& file) {
         screen.Show();
         return;
     }
-    WriteLineColored("Unsupported File Format. Only TVRARG02 Argon2id + AES-GCM encrypted exports or recognized "
-                     "plaintext exports are supported.",
-                     ConsoleColor::Red);
+    WriteParagraphColored("Unsupported File Format. Only TVRARG02 Argon2id + AES-GCM encrypted exports or "
+                          "recognized plaintext exports are supported.",
+                          ConsoleColor::Red);
     WaitForReturnKey();
 }
 
@@ -121,7 +121,7 @@ void ImportSavedFile(ImportFile& file) {
             ImportPlaintextExport(file);
         }
     } catch (const IoError& error) {
-        WriteLineColored(std::string("Could Not Read File: ") + error.what(), ConsoleColor::Red);
+        WriteParagraphColored(std::string("Could Not Read File: ") + error.what(), ConsoleColor::Red);
         WaitForReturnKey();
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/colored_write.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/text/unicode.h"
 #include "ui/fitted_layout.h"
@@ -35,6 +36,17 @@ void WriteColoredCut(std::string_view text, Platform::ConsoleColor color) {
     console.SetForegroundColor(color);
     WriteCut(text);
     console.ResetColor();
+}
+
+void WritePrompt(std::string_view prompt) {
+    Platform::Console& console = Platform::CurrentConsole();
+    const std::vector<std::string> rows = BreakLine(prompt, " ", console.BufferWidth());
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        console.WriteLine(rows[i]);
+    }
+    if (!rows.empty()) {
+        console.Write(rows.back());
+    }
 }
 
 void WriteParagraphColored(std::string_view text, Platform::ConsoleColor color) {

@@ -2,9 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/text/unicode.h"
+
 namespace Program {
 
 namespace {
+
+// The cells the text takes on screen: a message may carry a path or a system's words in any
+// script, and a row holds cells, not bytes.
+std::size_t Cells(std::string_view text) {
+    std::size_t cells = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const Platform::DecodedCodePoint decoded = Platform::DecodeUtf8At(text, at);
+        cells += static_cast<std::size_t>(Platform::CharacterWidth(decoded.value));
+        at = decoded.next;
+    }
+    return cells;
+}
 
 struct Piece {
     std::size_t begin;
@@ -49,7 +63,7 @@ int RowsOfCells(int cells, int perRow) { return (cells + perRow - 1) / perRow; }
 
 std::vector<std::string> BreakLine(std::string_view line, std::string_view separator, int bufferWidth) {
     const auto room = static_cast<std::size_t>(std::max(bufferWidth - 1, 0));
-    if (line.size() <= room) {
+    if (Cells(line) <= room) {
         return {std::string(line)};
     }
     const std::vector<Piece> pieces = Pieces(line, separator);
@@ -58,7 +72,7 @@ std::vector<std::string> BreakLine(std::string_view line, std::string_view separ
     while (first < pieces.size()) {
         std::size_t last = first;
         while (last + 1 < pieces.size() &&
-               Trimmed(line.substr(pieces[first].begin, pieces[last + 1].end - pieces[first].begin)).size() <= room) {
+               Cells(Trimmed(line.substr(pieces[first].begin, pieces[last + 1].end - pieces[first].begin))) <= room) {
             ++last;
         }
         rows.emplace_back(Trimmed(line.substr(pieces[first].begin, pieces[last].end - pieces[first].begin)));
@@ -70,7 +84,7 @@ std::vector<std::string> BreakLine(std::string_view line, std::string_view separ
 int LongestPiece(std::string_view line, std::string_view separator) {
     std::size_t longest = 0;
     for (const Piece& piece : Pieces(line, separator)) {
-        longest = std::max(longest, Trimmed(line.substr(piece.begin, piece.end - piece.begin)).size());
+        longest = std::max(longest, Cells(Trimmed(line.substr(piece.begin, piece.end - piece.begin))));
     }
     return static_cast<int>(longest);
 }

@@ -20,8 +20,9 @@ int RowsOfCells(int cells, int perRow);
 
 // A fixed line cut into as few rows as the buffer needs: it breaks only where `separator` stands,
 // the separator and the spaces around a break are dropped (punctuation that starts the separator,
-// as in ". ", stays at the end of the row), and the text between breaks is kept as it is. A row fits when it leaves the buffer's last column free, so a line break written after it
-// never wraps first. A piece longer than that keeps a row of its own. The whole line when it fits.
+// as in ". ", stays at the end of the row), and the text between breaks is kept as it is. A row
+// fits when its cells leave the buffer's last column free, so a line break written after it never
+// wraps first. A piece longer than that keeps a row of its own. The whole line when it fits.
 std::vector<std::string> BreakLine(std::string_view line, std::string_view separator, int bufferWidth);
 
 // The longest row BreakLine can give for the line, whatever the width: its longest piece.

@@ -14,9 +14,9 @@ bool RequireWindowSize(int columns, int rows) {
     if (console.BufferWidth() >= columns && console.WindowHeight() >= rows) {
         return true;
     }
-    WriteLineColored("Window Too Small: This Screen Needs At Least " + std::to_string(columns) + " Columns And " +
-                         std::to_string(rows) + " Rows.",
-                     Platform::ConsoleColor::Red);
+    WriteParagraphColored("Window Too Small: This Screen Needs At Least " + std::to_string(columns) +
+                              " Columns And " + std::to_string(rows) + " Rows.",
+                          Platform::ConsoleColor::Red);
     console.WriteLine("Press Any Key To Go Back...");
     console.ReadKey();
     return false;

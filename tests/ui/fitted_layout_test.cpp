@@ -52,4 +52,15 @@ TEST(FittedLayout, BreakLineKeepsALineThatFitsAndBreaksAtItsSeparators) {
     EXPECT_EQ(Program::LongestPiece(controls, " | "), 22);
 }
 
+// A row holds cells: a wide character takes two, a combining mark none, whatever its bytes.
+TEST(FittedLayout, BreakLineMeasuresRowsInCells) {
+    const std::string accented = "Saved To caf\u00e9 cafe\u0301";  // 18 cells, 21 bytes
+    EXPECT_EQ(BreakLine(accented, " ", 19), std::vector<std::string>{accented});
+    EXPECT_EQ(BreakLine(accented, " ", 18), (std::vector<std::string>{"Saved To caf\u00e9", "cafe\u0301"}));
+    const std::string wide = "\u6587\u66f8 \u6587\u66f8";  // 9 cells
+    EXPECT_EQ(BreakLine(wide, " ", 10), std::vector<std::string>{wide});
+    EXPECT_EQ(BreakLine(wide, " ", 9), (std::vector<std::string>{"\u6587\u66f8", "\u6587\u66f8"}));
+    EXPECT_EQ(Program::LongestPiece(wide, " "), 4);
+}
+
 }  // namespace

@@ -28,6 +28,11 @@ void ClearLine(std::int32_t row) {
         return;
     }
     const std::int32_t width = DrawableWidth();
+    // The last column too: after a window was narrowed it may hold a letter of a text that lay
+    // there, which would stay behind when the window widens again.
+    if (width > 0) {
+        console.BlankRow(row);
+    }
     console.SetCursorPosition(0, row);
     console.Write(std::string(static_cast<std::size_t>(std::max(width, 0)), ' '));
 }
@@ -60,13 +65,16 @@ void BlitRowClipped(std::int32_t row, std::optional<std::string_view> text, std:
         x = 0;
     }
     const std::int32_t visible = std::min(std::max(width - x, 0), std::max(length - skip, 0));
-    Platform::SecureU32String line(static_cast<std::size_t>(x), U' ');
+    // A window narrowed since the caller measured it: the spaces stop at the row's end, so they
+    // never wrap onto the rows below.
+    Platform::SecureU32String line(static_cast<std::size_t>(std::min(x, width)), U' ');
     if (visible > 0) {
         line.append(characters, static_cast<std::size_t>(skip), static_cast<std::size_t>(visible));
     }
     line.append(static_cast<std::size_t>(std::max(width - x - visible, 0)), U' ');
 
     std::lock_guard lock(consoleLock);
+    console.BlankRow(row);
     console.SetCursorPosition(0, row);
     console.SetForegroundColor(color);
     console.Write(Platform::EncodeUtf8(line));

@@ -123,6 +123,12 @@ void ShowCredits() {
     drawWebBlock(blockTop);
     BeepSafe(880, 120);
 
+    // A window narrowed and widened again during the animation lost what lay right of it on the
+    // rows drawn meanwhile: the final screen is drawn whole once more.
+    drawTitle(r1, c1);
+    drawCredit(r2, c2);
+    drawTagline(r3);
+    drawWebBlock(blockTop);
     BlitRowClipped(height - 2, kPrompt, centre(kPrompt), ConsoleColor::DarkYellow);
     console.ReadKey();
     console.SetCursorVisible(true);

@@ -15,7 +15,8 @@ void DrawMnemonicLengthMenu(std::string_view title) {
     console.WriteLine("1. 12 Words");
     console.WriteLine("2. 18 Words");
     console.WriteLine("3. 24 Words");
-    console.Write("\nSelect An Option [1-3] (ESC To Go Back): ");
+    console.WriteLine();
+    WritePrompt("Select An Option [1-3] (ESC To Go Back): ");
 }
 
 std::optional<std::int32_t> MnemonicLengthForKey(int keyCode) {
@@ -42,8 +43,8 @@ std::optional<std::int32_t> PromptMnemonicLength() {
         if (key == Platform::Key::Escape) {
             return std::nullopt;
         }
-        WriteLineColored("\nInvalid Selection. Press Enter To Try Again, or ESC To Go Back.",
-                         Platform::ConsoleColor::Red);
+        console.WriteLine();
+        WriteParagraphColored("Invalid Selection. Press Enter To Try Again, or ESC To Go Back.", Platform::ConsoleColor::Red);
         for (;;) {
             const int next = console.ReadKey().key;
             if (next == Platform::Key::Enter) {

@@ -55,7 +55,7 @@ void ShowBip32RootKey() {
     try {
         rootKey = DeriveBip32MasterExtendedPrivateKey(seed);
     } catch (const CryptographicError& error) {
-        WriteLineColored(error.what(), Platform::ConsoleColor::Red);
+        WriteParagraphColored(error.what(), Platform::ConsoleColor::Red);
         console.WriteLine("Press Any Key To Go Back...");
         ReadKeyAfterResult();
         return;

@@ -55,13 +55,20 @@ private:
 };
 
 // The "Window Too Small" screen under a generator's title, after one key has gone back: the red
-// message starts row 4 (a narrow window wraps the rest of it).
+// message starts row 4, broken at spaces into rows that leave the last column free, and the
+// prompt follows it.
 inline void ExpectWindowTooSmall(TestConsole& console, const std::string& title, const std::string& message) {
     EXPECT_EQ(console.Row(1), title);
-    const std::string first = console.Row(4);
-    EXPECT_EQ(first, message.substr(0, std::min(message.size(), first.size())));
-    EXPECT_GE(first.size(), std::min<std::size_t>(message.size(), static_cast<std::size_t>(console.BufferWidth() - 1)));
-    EXPECT_EQ(console.ForegroundAt(0, 4), Platform::ConsoleColor::Red);
+    std::string joined;
+    int row = 4;
+    for (; row < 4 + 10 && console.Row(row) != "Press Any Key To Go Back..."; ++row) {
+        const std::string shown = console.Row(row);
+        EXPECT_LT(shown.size(), static_cast<std::size_t>(console.BufferWidth())) << row;
+        EXPECT_EQ(console.ForegroundAt(0, row), Platform::ConsoleColor::Red) << row;
+        joined += (joined.empty() ? "" : " ") + shown;
+    }
+    EXPECT_EQ(joined, message);
+    EXPECT_EQ(console.Row(row), "Press Any Key To Go Back...");
     EXPECT_EQ(console.PendingInput(), 0u);
 }
 

@@ -91,6 +91,31 @@ TEST_F(Credits, FinalScreenAt120x30) {
     EXPECT_EQ(frames.size(), kBlockStart + kBlockFrames);
 }
 
+// A window narrowed for a few frames and widened again before the prompt leaves no cut text and
+// no stray letters: the final screen is whole.
+TEST_F(Credits, ANarrowedAndWidenedWindowEndsOnTheFullScreen) {
+    const std::vector<std::pair<int, std::string>> expected = {
+        {1, At(48, kTitle)},     {2, At(43, kCreditLine)},  {3, At(46, kTagline)},
+        {14, At(56, "Webpage")}, {15, At(55, "README.md")}, {28, At(46, kPrompt)},
+    };
+    const std::size_t frameCount = kBlockStart + kBlockFrames;
+    for (const int narrow : {30, 60, 100}) {
+        for (std::size_t shrink = 0; shrink + 3 < frameCount; ++shrink) {
+            TestConsole resized{120, 30};
+            Platform::ScopedConsole scopedResized{resized};
+            std::size_t frame = 0;
+            const Program::ScopedCreditsFramePause resizes{[&] {
+                if (frame == shrink) resized.Resize(narrow, 30);
+                if (frame == shrink + 3) resized.Resize(120, 30);
+                ++frame;
+            }};
+            resized.QueueKey(Key::Escape, U'\x1b');
+            Program::ShowCredits();
+            ASSERT_EQ(Filled(resized.Rows(0, 29)), expected) << narrow << " columns from frame " << shrink;
+        }
+    }
+}
+
 TEST_F(Credits, TitleAndCreditLineSlideInOneColumnAFrame) {
     Run(120, 30);
     ASSERT_GE(frames.size(), kTaglineStart);

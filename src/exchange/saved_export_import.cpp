@@ -1,8 +1,6 @@
 #include "exchange/saved_export_import.h"
 
-#include <algorithm>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,15 +44,11 @@ void ImportPlaintextExport(ImportFile& file) {
     ImportFileLines lines(file, kMaxShownLineBytes, [&](std::string_view bytes) { recognizer.Add(bytes); });
     // Which lines can change the screen changes only when it reads one.
     LineFilter wanted = screen.WantedLines();
+    // Ill-formed lines are decoded here, in storage kept from line to line.
+    Platform::SecureString decoded;
     // The newest blocks are shown, so every line is read, if only by the recognizer.
     while (const std::optional<std::string_view> line = lines.Next(wanted)) {
-        const std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(line->data()), line->size());
-        // Plain ASCII, the usual export, decodes to itself.
-        if (std::all_of(raw.begin(), raw.end(), [](std::uint8_t byte) { return byte < 0x80; })) {
-            screen.AddLine(*line);
-        } else {
-            screen.AddLine(DecodeExportText(raw));
-        }
+        screen.AddLine(DecodeExportLine(*line, decoded));
         wanted = screen.WantedLines();
     }
     if (recognizer.Recognized()) {

@@ -6,6 +6,7 @@
 
 #include "platform/errors.h"
 #include "exchange/encrypted_container.h"
+#include "exchange/escape_pressed.h"
 #include "exchange/export_text_lines.h"
 #include "exchange/exported_content_checks.h"
 #include "exchange/import_file.h"
@@ -41,7 +42,8 @@ void WaitForReturnKey() {
 void ImportPlaintextExport(ImportFile& file) {
     ExportedContentRecognizer recognizer;
     ImportedContentScreen screen;
-    ImportFileLines lines(file, kMaxShownLineBytes, [&](std::string_view bytes) { recognizer.Add(bytes); });
+    ImportFileLines lines(file, kMaxShownLineBytes, [&](std::string_view bytes) { recognizer.Add(bytes); },
+                          EscapePressed);
     // Which lines can change the screen changes only when it reads one.
     LineFilter wanted = screen.WantedLines();
     // Ill-formed lines are decoded here, in storage kept from line to line.
@@ -50,6 +52,10 @@ void ImportPlaintextExport(ImportFile& file) {
     while (const std::optional<std::string_view> line = lines.Next(wanted)) {
         screen.AddLine(DecodeExportLine(*line, decoded));
         wanted = screen.WantedLines();
+    }
+    // Escape gives the import up: back to the menu, with nothing shown.
+    if (lines.Stopped()) {
+        return;
     }
     if (recognizer.Recognized()) {
         screen.Show();

@@ -202,6 +202,13 @@ def run(path, expected):
     os.write(fd, b" ")
     wait_for("Select An Option", 10)
     os.write(fd, b"5")
+    # What the program still draws is read to its end: a full terminal would hold it forever.
+    while True:
+        try:
+            if not os.read(fd, 1 << 16):
+                break
+        except OSError:
+            break
     os.waitpid(pid, 0)
     os.close(fd)
     return found, seconds, peak

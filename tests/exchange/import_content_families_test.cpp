@@ -65,6 +65,7 @@ TEST(ImportContentFamilies, EachFamilyShowsItsNewestBlocksAsLaidOut) {
         ASSERT_EQ(expected.size(), static_cast<std::size_t>(kBufferRows));
         TestConsole console(120, 30, kBufferRows);
         Platform::ScopedConsole scoped(console);
+        console.QueuePause();
         console.QueueKey(Platform::Key::Enter, U'\r');
         Program::ImportFile file(path);
         Program::ImportSavedFile(file);

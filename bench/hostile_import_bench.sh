@@ -2,8 +2,10 @@
 # Imports each hostile file through the real binary (Decrypt from the main menu, in a 120x30
 # pseudo-terminal) and reports, per file, the seconds from the typed path to the message on
 # screen and the peak memory (VmHWM) of the process or of the child that searches an image for a
-# QR code, whichever is higher. Bounds: at most 15 s and 512 MiB for every file up
-# to the 2 GiB import limit. The files are made in a temporary folder and removed afterwards.
+# QR code, whichever is higher. Then the same for each family of ordinary export content
+# (tests/support/export_families.py) at FAMILY_BYTES (2 GiB - 1 by default), with its MiB/s, and
+# the slowest family. Bounds: at most 15 s and 512 MiB for every file up to the 2 GiB import
+# limit. The files are made in a temporary folder and removed afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -23,6 +25,9 @@ import sys
 import termios
 import time
 import zlib
+
+sys.path.insert(0, "tests/support")
+import export_families
 
 binary, work = sys.argv[1], sys.argv[2]
 only = os.environ.get("ONLY", "")
@@ -191,12 +196,19 @@ def run(path, expected):
     seen = b""
     os.write(fd, path.encode() + b"\r")
     start = time.monotonic()
-    found = wait_for(expected, 60)
+    found = wait_for(expected, 180)
     seconds = time.monotonic() - start
     peak = max(peak_kib(pid), child_peak)
     os.write(fd, b" ")
     wait_for("Select An Option", 10)
     os.write(fd, b"5")
+    # What the program still draws is read to its end: a full terminal would hold it forever.
+    while True:
+        try:
+            if not os.read(fd, 1 << 16):
+                break
+        except OSError:
+            break
     os.waitpid(pid, 0)
     os.close(fd)
     return found, seconds, peak
@@ -205,9 +217,14 @@ def run(path, expected):
 # The machine's speed varies from run to run: each file is imported RUNS times (3 by default), and
 # the median and the slowest are shown; the bounds are judged on the slowest.
 runs = int(os.environ.get("RUNS", "3"))
-print(f"{'input':40} {'median s':>8} {'slowest s':>9} {'peak MiB':>9}  bounds: 15 s, 512 MiB")
+family_bytes = int(os.environ.get("FAMILY_BYTES", str((1 << 31) - 1)))
+family_inputs = [("family " + family, family + ".txt",
+                  lambda p, family=family: export_families.make_file(family, p, family_bytes),
+                  "Press any key to return to menu") for family in export_families.FAMILIES]
+print(f"{'input':40} {'median s':>8} {'slowest s':>9} {'peak MiB':>9} {'MiB/s':>7}  bounds: 15 s, 512 MiB")
 failed = False
-for name, file_name, make, expected in inputs:
+slowest_family = None
+for name, file_name, make, expected in inputs + family_inputs:
     if only not in name:
         continue
     path = "/dev/zero" if file_name is None else os.path.join(work, file_name)
@@ -221,9 +238,16 @@ for name, file_name, make, expected in inputs:
     peak = max(result[2] for result in results)
     ok = found and times[-1] <= 15 and 0 <= peak <= 512 * 1024
     failed |= not ok
-    print(f"{name:40} {times[len(times) // 2]:8.2f} {times[-1]:9.2f} {peak / 1024:9.1f}  "
-          f"{'ok' if ok else 'OVER' if found else 'no message'}")
+    size = os.stat(path).st_size if file_name else 0
+    rate = size / MIB / times[-1] if times[-1] > 0 else 0
+    if name.startswith("family ") and (slowest_family is None or rate < slowest_family[1]):
+        slowest_family = (name, rate, times[-1], peak)
+    print(f"{name:40} {times[len(times) // 2]:8.2f} {times[-1]:9.2f} {peak / 1024:9.1f} {rate:7.0f}  "
+          f"{'ok' if ok else 'OVER' if found else 'no message'}", flush=True)
     if file_name:
         os.remove(path)
+if slowest_family:
+    name, rate, seconds, peak = slowest_family
+    print(f"slowest: {name}, {rate:.0f} MiB/s ({seconds:.2f} s, {peak / 1024:.1f} MiB)")
 sys.exit(1 if failed else 0)
 PY

@@ -49,6 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();  // decoding in slices must equal decoding the whole
     }
 
+    // A streamed file's lines are decoded one by one in one storage: each must come out as
+    // decoding it alone gives it.
+    Platform::SecureString decoded;
+    Program::ExportTextLines rawLines(raw);
+    while (const std::optional<std::string_view> line = rawLines.Next()) {
+        const std::span<const std::uint8_t> lineBytes(reinterpret_cast<const std::uint8_t*>(line->data()), line->size());
+        if (Program::DecodeExportLine(*line, decoded) != std::string_view(Program::DecodeExportText(lineBytes))) {
+            std::abort();
+        }
+    }
+
     // A file read as a stream comes in pieces: the recognizer must find what the whole-text test
     // finds, wherever the cuts fall (raw bytes or their decoding alike).
     const bool recognized = Program::LooksLikeExportedContent(text);

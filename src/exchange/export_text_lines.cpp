@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/crypto/secure_wipe.h"
 #include "platform/text/unicode.h"
 
 namespace Program {
@@ -19,6 +20,21 @@ bool IsNeutralCut(std::span<const std::uint8_t> bytes, std::size_t at) {
     }
     return at >= 3 && IsContinuationByte(bytes[at - 1]) && IsContinuationByte(bytes[at - 2]) &&
            IsContinuationByte(bytes[at - 3]);
+}
+
+// Where the first ill-formed sequence of the text begins; its size when there is none.
+std::size_t FirstIllFormed(std::string_view text) {
+    constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const Platform::DecodedCodePoint decoded = NextCodePoint(text, at);
+        if (decoded.value == Platform::kReplacementCharacter &&
+            text.substr(at, decoded.next - at) != kEncodedReplacement) {
+            return at;
+        }
+        at = decoded.next;
+    }
+    return text.size();
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -47,6 +63,36 @@ Platform::SecureString DecodeExportText(std::span<const std::uint8_t> bytes) {
         start = end;
     }
     return text;
+}
+
+std::string_view DecodeExportLine(std::string_view line, Platform::SecureString& decoded) {
+    const std::size_t wellFormed = FirstIllFormed(line);
+    if (wellFormed == line.size()) {
+        return line;
+    }
+    std::size_t size = wellFormed;
+    for (std::size_t at = wellFormed; at < line.size();) {
+        const Platform::DecodedCodePoint next = Platform::DecodeUtf8At(line, at);
+        size += Platform::EncodeUtf8(next.value).size;
+        at = next.next;
+    }
+    // The storage grows only for a longer line than any before; what the last line left past
+    // this one's end is wiped.
+    if (size > decoded.capacity()) {
+        decoded.clear();
+        decoded.reserve(size);
+    } else if (decoded.size() > size) {
+        Platform::SecureWipe(decoded.data() + size, decoded.size() - size);
+    }
+    decoded.resize(size);
+    char* out = std::copy_n(line.data(), wellFormed, decoded.data());
+    for (std::size_t at = wellFormed; at < line.size();) {
+        const Platform::DecodedCodePoint next = Platform::DecodeUtf8At(line, at);
+        const Platform::Utf8Bytes bytes = Platform::EncodeUtf8(next.value);
+        out = std::copy_n(bytes.bytes, bytes.size, out);
+        at = next.next;
+    }
+    return decoded;
 }
 
 std::optional<std::string_view> ExportTextLines::Next() {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/crypto/secure_containers.h"
+#include "platform/text/unicode.h"
 #include "platform/text/white_space.h"
 
 // Reading an export text back: its decoding, its lines and the kinds of line that the import
@@ -17,6 +18,29 @@ namespace Program {
 // The bytes as UTF-8 text; every ill-formed sequence becomes U+FFFD, so decoding never fails. A
 // byte-order mark is kept as the first character.
 Platform::SecureString DecodeExportText(std::span<const std::uint8_t> bytes);
+
+// The code point that begins at byte `at` (< text.size()) and where the next one begins, as
+// Platform::DecodeUtf8At reads them; ASCII and well-formed two-byte sequences are read here, in
+// line, since the import looks at every character of every line it keeps.
+inline Platform::DecodedCodePoint NextCodePoint(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        return {lead, at + 1};
+    }
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[at + 1]);
+        if ((next & 0xC0) == 0x80) {
+            return {static_cast<char32_t>((lead & 0x1F) << 6 | (next & 0x3F)), at + 2};
+        }
+    }
+    return Platform::DecodeUtf8At(text, at);
+}
+
+// One line of a text read as a stream, decoded as DecodeExportText decodes: a well-formed line
+// (the usual one) is its own decoding and is given back as it is; any other is decoded into
+// `decoded`, whose storage is kept from line to line, so that reading costs no allocation per
+// line. The view is valid until `decoded` changes.
+std::string_view DecodeExportLine(std::string_view line, Platform::SecureString& decoded);
 
 // The lines of a text, one after the other, split at every "\r\n" and every "\n" (a lone "\r"
 // does not split). Empty lines are kept, and a text ending in a line break ends with an empty

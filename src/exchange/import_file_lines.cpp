@@ -8,8 +8,11 @@
 namespace Program {
 
 ImportFileLines::ImportFileLines(ImportFile& file, std::size_t maxLineSize,
-                                 std::function<void(std::string_view)> onRead)
-    : file_(file), onRead_(std::move(onRead)), buffer_(std::max<std::size_t>(maxLineSize, 1)) {}
+                                 std::function<void(std::string_view)> onRead, std::function<bool()> stopRequested)
+    : file_(file),
+      onRead_(std::move(onRead)),
+      stopRequested_(std::move(stopRequested)),
+      buffer_(std::max<std::size_t>(maxLineSize, 1)) {}
 
 void ImportFileLines::Refill() {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
@@ -82,7 +85,11 @@ std::optional<std::string_view> ImportFileLines::Next(const LineFilter& wanted) 
             skipping_ = true;
             return pending;
         }
-        if (endOfFile_) {
+        if (endOfFile_ || stopped_) {
+            return std::nullopt;
+        }
+        if (stopRequested_ && stopRequested_()) {
+            stopped_ = true;
             return std::nullopt;
         }
         Refill();

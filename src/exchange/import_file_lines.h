@@ -21,13 +21,17 @@ public:
     // Reads the rest of the file (after what was already taken from it); of a line longer than
     // maxLineSize bytes only its first maxLineSize bytes are handed over. Every byte read is also
     // shown to onRead, in order, in the large chunks it was read in, for work that needs no lines.
+    // stopRequested is asked before every read; once it says yes, nothing more is read.
     ImportFileLines(ImportFile& file, std::size_t maxLineSize,
-                    std::function<void(std::string_view)> onRead = nullptr);
+                    std::function<void(std::string_view)> onRead = nullptr,
+                    std::function<bool()> stopRequested = nullptr);
 
     // The next line that is wanted (the start of a line longer than maxLineSize always is); none
-    // after the last. The view stays valid until the next call. Raises what ImportFile::ReadSome
-    // raises.
+    // after the last, or once a stop was asked for. The view stays valid until the next call.
+    // Raises what ImportFile::ReadSome raises.
     std::optional<std::string_view> Next(const LineFilter& wanted);
+    // True when the reading ended because a stop was asked for, not at the end of the file.
+    bool Stopped() const { return stopped_; }
 
 private:
     // Moves the unread bytes to the front and reads after them.
@@ -39,11 +43,13 @@ private:
 
     ImportFile& file_;
     std::function<void(std::string_view)> onRead_;
+    std::function<bool()> stopRequested_;
     Platform::SecureBytes buffer_;
     std::size_t begin_ = 0;  // the unread bytes are [begin_, end_)
     std::size_t end_ = 0;
     bool endOfFile_ = false;
     bool skipping_ = false;  // begin_ is inside a line whose start was handed over cut
+    bool stopped_ = false;
 };
 
 }  // namespace Program

@@ -1,6 +1,7 @@
 #include "exchange/imported_content_display.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ using Platform::ConsoleColor;
 constexpr std::size_t kGridCellPadding = 4;
 constexpr int kGridCellTextWidth = kWordGridCellWidth - static_cast<int>(kGridCellPadding);
 constexpr int kBlockSeparatorLength = 91;
+constexpr std::string_view kNoFieldsLine = "No supported exported fields were found in this block.";
 // Far more than a screen buffer's cells: blocks past it could not be shown anyway.
 constexpr std::size_t kMaxShownTextBytes = std::size_t{16} << 20;
 
@@ -36,15 +38,51 @@ std::int64_t GridRows(std::size_t wordCount, int cellsPerRow) {
     return (static_cast<std::int64_t>(wordCount) + cellsPerRow - 1) / cellsPerRow;
 }
 
-// The cells the text takes on screen as it is shown: two for a wide character, none for a
-// combining mark, one for a character shown as U+FFFD.
+// The cells a code point from a file takes on screen where no joiner rule applies: two for a wide
+// character, none for a combining mark, one for a character shown as U+FFFD.
+int ShownCells(char32_t c) { return Platform::CharacterWidth(Platform::ShownCodePoint(0, c, 0)); }
+
+// ShownCells of every code point below U+10000, looked up once: every character of every block
+// kept is measured. Made for all of them alike, so it tells nothing of the text read.
+const std::array<std::uint8_t, 0x10000>& BasicPlaneCells() {
+    static const std::array<std::uint8_t, 0x10000> cells = [] {
+        std::array<std::uint8_t, 0x10000> table{};
+        for (char32_t c = 0; c < table.size(); ++c) {
+            table[c] = static_cast<std::uint8_t>(ShownCells(c));
+        }
+        return table;
+    }();
+    return cells;
+}
+
+// The cells the text takes on screen as it is shown; a joiner counts by its neighbours.
 std::int64_t CellCount(std::string_view text) {
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         return static_cast<std::int64_t>(text.size());
     }
+    const std::array<std::uint8_t, 0x10000>& basicPlane = BasicPlaneCells();
     std::int64_t cells = 0;
-    Platform::ForEachShownCodePoint(Platform::DecodeUtf8(text),
-                                    [&](std::size_t, char32_t shown) { cells += Platform::CharacterWidth(shown); });
+    char32_t before = 0;
+    std::optional<char32_t> current;
+    const auto count = [&](char32_t after) {
+        if (Platform::IsJoiner(*current)) {
+            cells += Platform::CharacterWidth(Platform::ShownCodePoint(before, *current, after));
+        } else {
+            cells += *current < basicPlane.size() ? basicPlane[*current] : ShownCells(*current);
+        }
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const Platform::DecodedCodePoint next = NextCodePoint(text, at);
+        if (current) {
+            count(next.value);
+            before = *current;
+        }
+        current = next.value;
+        at = next.next;
+    }
+    if (current) {
+        count(0);
+    }
     return cells;
 }
 
@@ -53,6 +91,11 @@ std::int64_t LineRows(std::string_view text, int bufferWidth) {
     const int width = std::max(bufferWidth, 1);
     return std::max<std::int64_t>(1, (CellCount(text) + width - 1) / width);
 }
+
+// Rows by which a date or note line moves what follows down: one, as the layout counts them; the
+// second row of a line of two runs into the row below, which the layout leaves empty or writes
+// over. A longer line would run into the block's first rows, and moves them down instead.
+std::int64_t DateOrNoteRows(std::int64_t rows) { return rows == 2 ? 1 : rows; }
 
 // Rows from a field's heading to the next field: the heading, the value and an empty row; a value
 // longer than two buffer rows (a long passphrase, or the seed in a narrow window) takes more.
@@ -70,31 +113,22 @@ bool HasFields(const ImportedExportBlock& block) {
     return block.wordCount > 0 || block.passphrase || block.seed || block.rootKey;
 }
 
-// Rows of the block but for its word grid and the red line of a block without fields, with the
-// dashes after it.
+// Rows of the block but for its word grid and its red lines, with the dashes after it.
 std::int64_t RowsButGrid(const ImportedExportBlock& block, int bufferWidth) {
     std::int64_t rows = 1;
-    rows += block.dateLine.empty() ? 0 : LineRows(block.dateLine, bufferWidth);
-    rows += block.noteLine.empty() ? 0 : LineRows(block.noteLine, bufferWidth);
+    rows += block.dateLine.empty() ? 0 : DateOrNoteRows(LineRows(block.dateLine, bufferWidth));
+    rows += block.noteLine.empty() ? 0 : DateOrNoteRows(LineRows(block.noteLine, bufferWidth));
     rows += block.passphrase ? FieldRows(*block.passphrase, bufferWidth) : 0;
     rows += block.seed ? FieldRows(*block.seed, bufferWidth) : 0;
     rows += block.rootKey ? FieldRows(*block.rootKey, bufferWidth) : 0;
     return rows + 2;
 }
 
-// The rows of the word grid, or of the red line that stands for missing fields.
-std::int64_t GridOrNoFieldsRows(const ImportedExportBlock& block, int cellsPerRow) {
-    const std::int64_t grid = block.wordCount > 0 ? 2 + GridRows(block.wordCount, cellsPerRow) + 1 : 0;
-    return grid + (HasFields(block) ? 0 : 2);
-}
-
-// Rows from the block's first row to the row after the dashes that follow it.
-std::int64_t BlockHeight(const ImportedExportBlock& block, int cellsPerRow, int bufferWidth) {
-    return RowsButGrid(block, bufferWidth) + GridOrNoFieldsRows(block, cellsPerRow);
-}
+// A red line with an empty row below it.
+std::int64_t RedLineRows(std::string_view text, int bufferWidth) { return LineRows(text, bufferWidth) + 1; }
 
 std::size_t TextBytes(const ImportedExportBlock& block) {
-    const auto size = [](const std::optional<Platform::SecureString>& text) { return text ? text->size() : 0; };
+    const auto size = [](const ImportedField& field) { return field ? field->size() : 0; };
     return block.dateLine.size() + block.noteLine.size() + size(block.passphrase) + size(block.seed) +
            size(block.rootKey);
 }
@@ -128,9 +162,9 @@ void MakeRoom(int& y, std::int64_t rows) {
 }
 
 // Writes the text and a line break at column 0 of row y, in the colour when one is given; y moves
-// to the row after the text's rows. A text taller than the buffer scrolls it while it is written.
-// The text comes from the file: its controls are shown, never obeyed.
-void WriteRows(int& y, std::string_view fileText, std::optional<ConsoleColor> color = std::nullopt) {
+// to the row after the text's rows, which are returned. A text taller than the buffer scrolls it
+// while it is written. The text comes from the file: its controls are shown, never obeyed.
+std::int64_t WriteRows(int& y, std::string_view fileText, std::optional<ConsoleColor> color = std::nullopt) {
     const Platform::SecureString text = Platform::ShownText(fileText);
     Platform::Console& console = Platform::CurrentConsole();
     const int width = std::max(console.BufferWidth(), 1);
@@ -146,6 +180,13 @@ void WriteRows(int& y, std::string_view fileText, std::optional<ConsoleColor> co
     const std::int64_t cursorRow = y + CellCount(text) / width + 1;
     y -= static_cast<int>(cursorRow - console.GetCursorPosition().row);
     y += static_cast<int>(rows);
+    return rows;
+}
+
+// A date or note line, yellow; y moves on as DateOrNoteRows says.
+void WriteDateOrNoteLine(int& y, std::string_view line) {
+    const std::int64_t rows = WriteRows(y, line, ConsoleColor::Yellow);
+    y -= static_cast<int>(rows - DateOrNoteRows(rows));
 }
 
 // A heading, its value on the next row and an empty row.
@@ -183,17 +224,22 @@ void DrawWordGrid(int& y, const Platform::SecureVector<std::uint16_t>& wordIndex
     y += 2;
 }
 
-void DrawBlock(int& y, const ImportedExportBlock& block, int cellsPerRow, bool last) {
+}  // namespace
+
+void ImportedContentScreen::DrawBlock(int& y, const ImportedExportBlock& block, bool last) const {
     if (!block.dateLine.empty()) {
-        WriteRows(y, block.dateLine, ConsoleColor::Yellow);
+        WriteDateOrNoteLine(y, block.dateLine);
     }
     if (!block.noteLine.empty()) {
-        WriteRows(y, block.noteLine, ConsoleColor::Yellow);
+        WriteDateOrNoteLine(y, block.noteLine);
     }
     Platform::CurrentConsole().ResetColor();
     ++y;
-    if (block.wordCount > 0) {
-        DrawWordGrid(y, block.wordIndexes, cellsPerRow);
+    if (block.wordCount > maxWords_) {
+        WriteRows(y, tooManyWordsLine_, ConsoleColor::Red);
+        ++y;
+    } else if (block.wordCount > 0) {
+        DrawWordGrid(y, block.wordIndexes, cellsPerRow_);
     }
     if (block.passphrase) {
         DrawField(y, "Passphrase", *block.passphrase);
@@ -204,7 +250,7 @@ void DrawBlock(int& y, const ImportedExportBlock& block, int cellsPerRow, bool l
     if (block.rootKey) {
         DrawField(y, "BIP32 Root Key", *block.rootKey);
     } else if (!HasFields(block)) {
-        WriteRows(y, "No supported exported fields were found in this block.", ConsoleColor::Red);
+        WriteRows(y, kNoFieldsLine, ConsoleColor::Red);
         ++y;
     }
     if (!last) {
@@ -215,19 +261,26 @@ void DrawBlock(int& y, const ImportedExportBlock& block, int cellsPerRow, bool l
     }
 }
 
-}  // namespace
-
 ImportedContentScreen::ImportedContentScreen()
     : bufferWidth_(Platform::CurrentConsole().BufferWidth()),
       cellsPerRow_(GridCellsPerRow(bufferWidth_)),
       bufferHeight_(Platform::CurrentConsole().BufferHeight()),
       maxWords_(static_cast<std::size_t>(std::max(bufferHeight_, 0)) * static_cast<std::size_t>(cellsPerRow_)),
+      tooManyWordsLine_("The mnemonic of this block has more than " + std::to_string(maxWords_) +
+                        " words, too many to show on this screen."),
       parser_(maxWords_) {}
 
-void ImportedContentScreen::Keep(ImportedExportBlock& block) {
+std::int64_t ImportedContentScreen::BlockHeight(const ImportedExportBlock& block) const {
+    std::int64_t rows = RowsButGrid(block, bufferWidth_);
     if (block.wordCount > maxWords_) {
-        return;
+        rows += RedLineRows(tooManyWordsLine_, bufferWidth_);
+    } else if (block.wordCount > 0) {
+        rows += 2 + GridRows(block.wordCount, cellsPerRow_) + 1;
     }
+    return rows + (HasFields(block) ? 0 : RedLineRows(kNoFieldsLine, bufferWidth_));
+}
+
+void ImportedContentScreen::Keep(ImportedExportBlock& block) {
     if (keptCount_ > 0 && SameBlock(kept_[Slot(keptCount_ - 1)], block)) {
         // A file may repeat one block a billion times: the repeats take no storage.
         KeptSize& newest = keptSizes_[Slot(keptCount_ - 1)];
@@ -243,7 +296,7 @@ void ImportedContentScreen::Keep(ImportedExportBlock& block) {
             kept_.emplace_back();
             keptSizes_.emplace_back();
         }
-        const std::int64_t rows = BlockHeight(block, cellsPerRow_, bufferWidth_);
+        const std::int64_t rows = BlockHeight(block);
         const std::size_t bytes = TextBytes(block);
         rows_ += rows;
         keptBytes_ += bytes;
@@ -274,15 +327,11 @@ std::size_t ImportedContentScreen::Slot(std::size_t index) const {
     return at < kept_.size() ? at : at - kept_.size();
 }
 
-bool ImportedContentScreen::OpenBlockIsTooLong() const { return parser_.OpenBlock().wordCount > maxWords_; }
-
-LineFilter ImportedContentScreen::WantedLines() const {
-    return OpenBlockIsTooLong() ? LineFilter::StartingWith(kImportedBlockStart) : parser_.WantedLines();
-}
+LineFilter ImportedContentScreen::WantedLines() const { return parser_.WantedLines(); }
 
 void ImportedContentScreen::AddLine(std::string_view line) {
     // An empty line changes nothing.
-    if (line.empty() || (OpenBlockIsTooLong() && !StartsImportedBlock(line))) {
+    if (line.empty()) {
         return;
     }
     const std::string_view shown = ShownPart(line);
@@ -301,7 +350,7 @@ void ImportedContentScreen::Show() {
     std::size_t drawn = 0;
     for (std::size_t i = 0; i < keptCount_; ++i) {
         for (std::size_t repeat = 0; repeat < keptSizes_[Slot(i)].repeats; ++repeat) {
-            DrawBlock(y, kept_[Slot(i)], cellsPerRow_, ++drawn == keptBlocks_);
+            DrawBlock(y, kept_[Slot(i)], ++drawn == keptBlocks_);
         }
     }
     ++y;

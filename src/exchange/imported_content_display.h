@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,11 +31,12 @@ public:
 
     // Clears the screen and shows what the text holds, block by block from row 0: date and
     // note lines, the mnemonic as a word grid, passphrase, BIP-39 seed and BIP-32 root key, with
-    // a row of dashes between blocks; then "Press any key to return to menu..." and one key. On a
-    // buffer too narrow for six whole grid cells a row (92 columns) the grid holds as many as fit,
-    // a line longer than a row moves the rows below it down, and the row of dashes between
-    // blocks is cut to the buffer. A block with more words than the buffer has grid cells is not
-    // drawn. Call it once, after the last line.
+    // a row of dashes between blocks; then "Press any key to return to menu..." and one key. A
+    // date or note line of two rows runs into the row below it; a longer one, and a value longer
+    // than two rows, moves the rows below it down. On a buffer too narrow for six whole grid cells
+    // a row (92 columns) the grid holds as many as fit, and the row of dashes between blocks is
+    // cut to the buffer. A mnemonic with more words than the buffer has grid cells gets a red line
+    // saying so in place of its grid. Call it once, after the last line.
     void Show();
 
 private:
@@ -53,14 +55,16 @@ private:
     void Keep(ImportedExportBlock& block);
     // The ring's slot of the index-th kept block, oldest first.
     std::size_t Slot(std::size_t index) const;
-    // The open block has more words than the buffer has grid cells: it is never drawn, and only
-    // a line that starts a new block can change what is shown.
-    bool OpenBlockIsTooLong() const;
+    // Rows from the block's first row to the row after the dashes that follow it.
+    std::int64_t BlockHeight(const ImportedExportBlock& block) const;
+    // Draws the block from row y, which moves to the row after it.
+    void DrawBlock(int& y, const ImportedExportBlock& block, bool last) const;
 
     int bufferWidth_;
     int cellsPerRow_;
     int bufferHeight_;
     std::size_t maxWords_;
+    std::string tooManyWordsLine_;
     ImportedBlockParser parser_;
     // A ring, oldest first from first_, of blocks and their sizes; a block equal to the one
     // before it is kept as a repeat of that one. The slots after the kept blocks hold dropped

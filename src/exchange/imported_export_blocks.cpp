@@ -1,8 +1,11 @@
 #include "exchange/imported_export_blocks.h"
 
+#include <array>
+#include <optional>
 #include <utility>
 
 #include "core/word_lookup.h"
+#include "platform/crypto/secure_wipe.h"
 #include "platform/text/unicode.h"
 #include "platform/text/white_space.h"
 
@@ -18,7 +21,56 @@ void Replace(Platform::SecureString& field, std::string_view line) {
     }
 }
 
+// Wipes what the vector holds, not all of its storage, and keeps that storage for the next
+// block: a block of thousands of words must not make every later block cost as much.
+void Empty(Platform::SecureVector<std::uint16_t>& values) {
+    Platform::SecureWipe(values.data(), values.size() * sizeof(std::uint16_t));
+    values.resize(0);
+}
+
+// The token lower-cased into `lowered` when that makes it a run of a to z no longer than the
+// longest word; its length then, else nothing. Lowered letter by letter: a token is no word as
+// soon as a letter lowers to anything else, or it grows too long, so a token costs no allocation
+// and at most its first letters.
+std::optional<std::size_t> LowerAsWord(std::string_view token, std::array<char, kLongestBip39Word>& lowered) {
+    std::size_t length = 0;
+    for (std::size_t at = 0; at < token.size();) {
+        char32_t lower = static_cast<unsigned char>(token[at]);
+        if (lower < 0x80) {
+            lower = lower >= U'A' && lower <= U'Z' ? lower + (U'a' - U'A') : lower;
+            ++at;
+        } else {
+            const Platform::DecodedCodePoint next = Platform::DecodeUtf8At(token, at);
+            lower = Platform::ToLowerInvariant(next.value);
+            at = next.next;
+        }
+        if (lower < U'a' || lower > U'z' || length == lowered.size()) {
+            return std::nullopt;
+        }
+        lowered[length++] = static_cast<char>(lower);
+    }
+    return length;
+}
+
 }  // namespace
+
+void ImportedField::Set(std::string_view value) {
+    text_.Overwrite(value);
+    present_ = true;
+}
+
+void ImportedField::Reset() {
+    if (!text_.empty()) {
+        text_.Overwrite({});
+    }
+    present_ = false;
+}
+
+void swap(ImportedField& a, ImportedField& b) noexcept {
+    using std::swap;
+    swap(a.text_, b.text_);
+    swap(a.present_, b.present_);
+}
 
 void swap(ImportedExportBlock& a, ImportedExportBlock& b) noexcept {
     using std::swap;
@@ -42,8 +94,10 @@ void ImportedBlockParser::ReadMnemonicTokens(std::string_view trimmed) {
         if (!token) {
             break;
         }
+        std::array<char, kLongestBip39Word> lowered{};
+        const std::optional<std::size_t> length = token->back() == '.' ? std::nullopt : LowerAsWord(*token, lowered);
         const std::optional<std::int32_t> index =
-            token->back() == '.' ? std::nullopt : FindWordIndex(Platform::ToLowerInvariant(*token));
+            length ? words_.Find(std::string_view(lowered.data(), *length)) : std::nullopt;
         if (!index) {
             ++otherTokens_;
             continue;
@@ -83,15 +137,13 @@ void ImportedBlockParser::StartBlock() {
     // exchanged for that of one dropped from the screen, which may hold anything. The date line
     // is the line itself, which ReadLine sets next.
     if (!block_.noteLine.empty()) {
-        block_.noteLine.clear();
+        block_.noteLine.Overwrite({});
     }
-    if (!block_.wordIndexes.empty()) {
-        block_.wordIndexes.clear();
-    }
+    Empty(block_.wordIndexes);
     block_.wordCount = 0;
-    block_.passphrase.reset();
-    block_.seed.reset();
-    block_.rootKey.reset();
+    block_.passphrase.Reset();
+    block_.seed.Reset();
+    block_.rootKey.Reset();
     sawBlockStart_ = true;
     section_ = Section::None;
     otherTokens_ = 0;
@@ -148,11 +200,11 @@ void ImportedBlockParser::ReadLine(std::string_view line) {
             if (section_ == Section::Mnemonic) {
                 ReadMnemonicTokens(trimmed);
             } else if (section_ == Section::Passphrase && !block_.passphrase) {
-                block_.passphrase = Platform::SecureString(line);
+                block_.passphrase.Set(line);
             } else if (section_ == Section::Bip39 && !block_.seed) {
-                block_.seed = Platform::SecureString(trimmed);
+                block_.seed.Set(trimmed);
             } else if (section_ == Section::Bip32 && !block_.rootKey) {
-                block_.rootKey = Platform::SecureString(trimmed);
+                block_.rootKey.Set(trimmed);
             }
             break;
     }

@@ -2,16 +2,45 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "exchange/export_text_lines.h"
+#include "exchange/word_index_table.h"
 #include "platform/crypto/secure_containers.h"
 
 // How the imported content display reads an export text back, block by block. More lenient than
 // the checksum test: words outside the list are left out, and every token ending in '.' is taken
 // for a word number.
 namespace Program {
+
+// A value that a block may lack: a passphrase, a seed or a root key. Its storage stays when the
+// block is emptied for the next one, so that blocks are read one after another without
+// allocating.
+class ImportedField {
+public:
+    ImportedField() = default;
+    explicit ImportedField(std::string_view value) { Set(value); }
+
+    explicit operator bool() const { return present_; }
+    const Platform::SecureString& operator*() const { return text_; }
+    const Platform::SecureString* operator->() const { return &text_; }
+
+    // Written over the old value in the storage there is; only what the old one held past the
+    // new one's end is wiped.
+    void Set(std::string_view value);
+    // No value; the old one is wiped.
+    void Reset();
+
+    friend bool operator==(const ImportedField& a, const ImportedField& b) {
+        return a.present_ == b.present_ && (!a.present_ || a.text_ == b.text_);
+    }
+    // Exchanges the storage, with nothing copied, wiped or allocated.
+    friend void swap(ImportedField& a, ImportedField& b) noexcept;
+
+private:
+    Platform::SecureString text_;
+    bool present_ = false;
+};
 
 // What one export block holds, as far as the display shows it. All of it is decrypted text (the
 // word indexes are the mnemonic), so it lives in wiping storage.
@@ -22,11 +51,11 @@ struct ImportedExportBlock {
     // indexes, not strings, so a huge section costs little memory).
     Platform::SecureVector<std::uint16_t> wordIndexes;
     // The number of mnemonic words of the block; past the limit only that it is over the limit
-    // (the limit plus one), since such a block is never drawn.
+    // (the limit plus one), since such a grid is never drawn.
     std::size_t wordCount = 0;
-    std::optional<Platform::SecureString> passphrase;  // raw, white space at the ends kept
-    std::optional<Platform::SecureString> seed;        // trimmed
-    std::optional<Platform::SecureString> rootKey;     // trimmed
+    ImportedField passphrase;  // raw, white space at the ends kept
+    ImportedField seed;        // trimmed
+    ImportedField rootKey;     // trimmed
 
     // Exchanges the storage of two blocks, with nothing copied, wiped or allocated.
     friend void swap(ImportedExportBlock& a, ImportedExportBlock& b) noexcept;
@@ -84,6 +113,7 @@ private:
     bool TakesValueLines() const;
 
     std::size_t maxWordIndexes_;
+    WordIndexTable words_;
     ImportedExportBlock block_;
     Section section_ = Section::None;
     // Tokens of the block's mnemonic sections that are no words of the list (word numbers too).

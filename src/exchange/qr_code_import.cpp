@@ -5,6 +5,7 @@
 
 #include "platform/errors.h"
 #include "exchange/encrypted_container.h"
+#include "exchange/escape_pressed.h"
 #include "exchange/mnemonic_text_parsing.h"
 #include "exchange/new_password_entry.h"
 #include "exchange/password_entry.h"
@@ -48,17 +49,6 @@ std::optional<Platform::SecureWords> OpenEncryptedQrPayload(const Platform::Secu
     } catch (const CryptographicError&) {
         return std::nullopt;
     }
-}
-
-// Escape ends a search under way; other keys stay for what follows.
-bool EscapePressed() {
-    Platform::Console& console = Platform::CurrentConsole();
-    const std::optional<Platform::KeyInfo> key = console.PeekKey();
-    if (key && key->key == Platform::Key::Escape) {
-        console.ReadKey();
-        return true;
-    }
-    return false;
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "exchange/saved_export_import.h"
 
-#include <algorithm>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/errors.h"
 #include "exchange/encrypted_container.h"
+#include "exchange/escape_pressed.h"
 #include "exchange/export_text_lines.h"
 #include "exchange/exported_content_checks.h"
 #include "exchange/import_file.h"
@@ -43,19 +42,20 @@ void WaitForReturnKey() {
 void ImportPlaintextExport(ImportFile& file) {
     ExportedContentRecognizer recognizer;
     ImportedContentScreen screen;
-    ImportFileLines lines(file, kMaxShownLineBytes, [&](std::string_view bytes) { recognizer.Add(bytes); });
+    ImportFileLines lines(file, kMaxShownLineBytes, [&](std::string_view bytes) { recognizer.Add(bytes); },
+                          EscapePressed);
     // Which lines can change the screen changes only when it reads one.
     LineFilter wanted = screen.WantedLines();
+    // Ill-formed lines are decoded here, in storage kept from line to line.
+    Platform::SecureString decoded;
     // The newest blocks are shown, so every line is read, if only by the recognizer.
     while (const std::optional<std::string_view> line = lines.Next(wanted)) {
-        const std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(line->data()), line->size());
-        // Plain ASCII, the usual export, decodes to itself.
-        if (std::all_of(raw.begin(), raw.end(), [](std::uint8_t byte) { return byte < 0x80; })) {
-            screen.AddLine(*line);
-        } else {
-            screen.AddLine(DecodeExportText(raw));
-        }
+        screen.AddLine(DecodeExportLine(*line, decoded));
         wanted = screen.WantedLines();
+    }
+    // Escape gives the import up: back to the menu, with nothing shown.
+    if (lines.Stopped()) {
+        return;
     }
     if (recognizer.Recognized()) {
         screen.Show();

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,6 +74,34 @@ TEST(DecodeExportText, ReplacesIllFormedBytesAsAWholeTextDecodingWould) {
     }
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     EXPECT_EQ(Program::DecodeExportText(bytes), Platform::EncodeUtf8(Platform::DecodeUtf8(raw)));
+}
+
+// Lines decoded one after another in one storage, as a streamed file decodes them: each comes
+// out as DecodeExportText gives it, a well-formed one as the very bytes it was, and a shorter
+// line after a longer one leaves nothing of the longer behind.
+TEST(DecodeExportLine, GivesEachLineAsTheWholeTextDecodingAndReusesOneStorage) {
+    const std::string lines[] = {
+        "Note: plain",
+        "Note: caf\xC3\xA9 \xEF\xBF\xBD \xF0\x9F\x98\x80",  // well-formed, a real U+FFFD among it
+        "Note: \xFF\xFE long line, broken \xE2\x82 and \xF0\x9F\x98 sequences \xC0\xAF",
+        "\x80",
+        "\xED\xA0\x80 surrogate",
+        "",
+        "x\xC3",
+    };
+    Platform::SecureString decoded;
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const std::string_view result = Program::DecodeExportLine(line, decoded);
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+        EXPECT_EQ(result, std::string_view(Program::DecodeExportText(bytes)));
+        if (result == line) {
+            EXPECT_EQ(result.data(), line.data()) << "a well-formed line is not copied";
+        } else {
+            EXPECT_EQ(result.data(), decoded.data());
+            EXPECT_EQ(decoded.size(), result.size());
+        }
+    }
 }
 
 TEST(ClassifyExportLine, KnowsEachKindAndNothingNearIt) {

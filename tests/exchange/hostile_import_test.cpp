@@ -174,9 +174,9 @@ TEST(HostileImport, EveryBombEndsInAMessageWithinTheMemoryBound) {
              }
              WriteInPieces(path, "Date: 03/14/2024 09:26:53\nNote: \nMnemonic Seed\n", words, 256);
          },
-         // A grid of 33 million words fits in no screen buffer: the screen is cleared and shows
-         // only its closing line.
-         "Press any key to return to menu..."},
+         // A grid of 33 million words fits in no screen buffer: a red line below the date and
+         // note says so.
+         "The mnemonic of this block has more than 54006 words, too many to show on this screen.", 3},
         {"2047 MiB of zeros", [](const std::string& path) { WriteSparse(path, "", off_t{2047} << 20); }, unsupported},
         {"encrypted container of 64 MiB and one byte",
          [](const std::string& path) { WriteSparse(path, "TVRARG02", (off_t{64} << 20) + 1); },

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,32 @@ TEST(ImportFileLines, PassesOverLinesThatAreNotWanted) {
     EXPECT_EQ(lines.Next(LineFilter::EveryLine()), "Dx");
     EXPECT_EQ(lines.Next(LineFilter::NoLine()), std::nullopt);
     EXPECT_EQ(seen, content);
+}
+
+// The stop is asked for before every read, and once it is given nothing more is read: the lines
+// of the reads before it are handed over, and no more.
+TEST(ImportFileLines, AStopEndsTheReadingBeforeTheNextRead) {
+    ScratchFolder dir;
+    const std::string path = dir / "export.txt";
+    WriteFileBytes(path, "aaa\nbbb\nccc\nddd\n");
+    for (int readsAllowed : {0, 1, 2, 5}) {
+        SCOPED_TRACE(readsAllowed);
+        Program::ImportFile file(path);
+        int asked = 0;
+        std::string seen;
+        Program::ImportFileLines lines(
+            file, 8, [&](std::string_view bytes) { seen += bytes; }, [&] { return asked++ == readsAllowed; });
+        std::vector<std::string> read;
+        while (const std::optional<std::string_view> line = lines.Next(Program::LineFilter::EveryLine())) {
+            read.emplace_back(*line);
+        }
+        const std::vector<std::vector<std::string>> expected = {
+            {}, {"aaa", "bbb"}, {"aaa", "bbb", "ccc", "ddd"}, {"aaa", "bbb", "ccc", "ddd"}};
+        EXPECT_EQ(read, expected[std::min(readsAllowed, 3)]);
+        EXPECT_EQ(lines.Stopped(), readsAllowed < 3) << "three reads take the whole file and find its end";
+        EXPECT_EQ(seen.size(), std::min<std::size_t>(8 * static_cast<std::size_t>(readsAllowed), 16));
+        EXPECT_EQ(lines.Next(Program::LineFilter::EveryLine()), std::nullopt);
+    }
 }
 
 TEST(LineFilter, DatesNotesAndHeadingsAreFoundBehindAnyWhiteSpace) {

@@ -89,6 +89,53 @@ TEST_F(DisplayImportedContent, LaysOutOneBlockRowByRow) {
     EXPECT_EQ(console.GetForegroundColor(), ConsoleColor::Default);
 }
 
+// Rows are counted without regard to wrapping: a note of two rows runs into the empty row below
+// it, and a date of two rows into the note's row, which is written over it. A line of three rows
+// or more would run into the block itself, and moves the rows below it down instead.
+TEST_F(DisplayImportedContent, DateAndNoteLinesOfTwoRowsRunIntoTheRowBelow) {
+    const std::string date = "Date: 03/14/2024 09:26:53";
+    const auto withNote = [](const std::string& note) { return "Note: " + note; };
+    const std::string twoRows(194, 'n');    // with "Note: ", 200 columns of the 140
+    const std::string threeRows(294, 'n');  // 300 columns
+    const std::vector<std::string> afterNote = Concat({
+        {"Mnemonic Seed", ""},
+        GridRows(kValid24),
+        {"", "BIP39 Seed", kSeed, "", "BIP32 Root Key", kRootKey, "", "", kClosing, ""},
+    });
+    const struct {
+        std::string name;
+        std::string date;
+        std::string note;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"a note of one row", "03/14/2024 09:26:53", "cold storage",
+         Concat({{date, withNote("cold storage"), ""}, afterNote})},
+        {"a note of two rows", "03/14/2024 09:26:53", twoRows,
+         Concat({{date, withNote(twoRows).substr(0, 140), withNote(twoRows).substr(140)}, afterNote})},
+        {"a note of three rows", "03/14/2024 09:26:53", threeRows,
+         Concat({{date, withNote(threeRows).substr(0, 140), withNote(threeRows).substr(140, 140),
+                  withNote(threeRows).substr(280), ""},
+                 afterNote})},
+        {"a date of two rows", std::string(194, 'd'), "cold storage",
+         Concat({{"Date: " + std::string(134, 'd'), withNote("cold storage") + std::string(60 - 18, 'd'), ""},
+                 afterNote})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.Clear();
+        Export e;
+        e.date = c.date;
+        e.note = c.note;
+        e.words = kValid24;
+        e.seed = kSeed;
+        e.rootKey = kRootKey;
+        Show(Text(e));
+        EXPECT_EQ(console.Rows(0, static_cast<int>(c.rows.size()) - 1), c.rows);
+        const int heading = static_cast<int>(c.rows.size()) - 16;  // the "Mnemonic Seed" row
+        EXPECT_EQ(console.ForegroundAt(0, heading), ConsoleColor::Cyan);
+    }
+}
+
 TEST_F(DisplayImportedContent, SeparatesBlocksWithDashesAndSkipsLinesBeforeTheFirst) {
     Export second;
     second.words = kValid12;
@@ -205,29 +252,43 @@ TEST_F(DisplayImportedContent, ABlockTallerThanTheBufferShowsItsLastRows) {
     EXPECT_EQ(small.Rows(0, 10), Concat({{"", "Mnemonic Seed", ""}, GridRows(kValid24), {"", "", kClosing, ""}}));
 }
 
-TEST_F(DisplayImportedContent, ABlockWithMoreWordsThanTheBufferHasCellsIsNotDrawn) {
-    // A buffer of 30 rows of six cells holds 180 words.
-    TestConsole console(120, 30, 30);
-    Platform::ScopedConsole scopedSmall(console);
-    Export first;
-    first.note = "first";
-    first.words = kValid12;
-    Export second;
-    second.note = "second";
-    second.words = Repeat("abandon", 181, "zoo");
-    console.QueuePause();
-    console.QueueKey(Platform::Key::Enter, U'\r');
-    Program::DisplayImportedContent(Appended(Text(first), Text(second)));
-    EXPECT_EQ(console.Rows(0, 10), Concat({{"Date: 03/14/2024 09:26:53", "Note: first", "", "Mnemonic Seed", ""},
-                                           GridRows(kValid12),
-                                           {"", "", kClosing, ""}}))
-        << "no dashes after the last block shown";
-
-    console.Clear();
-    console.QueuePause();
-    console.QueueKey(Platform::Key::Enter, U'\r');
-    Program::DisplayImportedContent(Appended(Text(second), Text(first)));
-    EXPECT_EQ(console.Rows(0, 1), (std::vector<std::string>{"Date: 03/14/2024 09:26:53", "Note: first"}));
+// A mnemonic of more words than the buffer has grid cells (9001 rows of six) cannot be drawn: a
+// red line says so in place of its grid, and the rest of its block and the blocks around it are
+// shown as usual.
+TEST_F(DisplayImportedContent, AMnemonicTooLongForTheBufferGetsARedLineAndTheOtherBlocksStay) {
+    const std::string tooMany = "The mnemonic of this block has more than 54006 words, too many to show on this screen.";
+    Export normal;
+    normal.note = "normal";
+    normal.words = kValid12;
+    Export huge;
+    huge.note = "huge";
+    huge.words = Repeat("abandon", 60000, "zoo");
+    huge.passphrase = "kept";
+    const std::vector<std::string> hugeRows = {"Date: 03/14/2024 09:26:53", "Note: huge", "", tooMany, "",
+                                               "Passphrase", "kept", ""};
+    const std::vector<std::string> normalRows =
+        Concat({{"Date: 03/14/2024 09:26:53", "Note: normal", "", "Mnemonic Seed", ""}, GridRows(kValid12), {""}});
+    const std::vector<std::string> dashes = {std::string(91, '-'), ""};
+    const struct {
+        std::string name;
+        std::string text;
+        std::vector<std::string> rows;
+        int redRow;
+    } cases[] = {
+        {"alone", Text(huge), Concat({hugeRows, {"", kClosing, ""}}), 3},
+        {"after a normal block", Appended(Text(normal), Text(huge)),
+         Concat({normalRows, dashes, hugeRows, {"", kClosing, ""}}), 13},
+        {"before a normal block", Appended(Text(huge), Text(normal)),
+         Concat({hugeRows, dashes, normalRows, {"", kClosing, ""}}), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.Clear();
+        Show(c.text);
+        EXPECT_EQ(console.Rows(0, static_cast<int>(c.rows.size()) - 1), c.rows);
+        EXPECT_EQ(console.ForegroundAt(0, c.redRow), ConsoleColor::Red);
+        EXPECT_EQ(console.ForegroundAt(0, c.redRow + 3), ConsoleColor::Default);
+    }
 }
 
 TEST_F(DisplayImportedContent, TwelveBlocksAtAWindowOfThirtyRowsAreAllInTheBuffer) {

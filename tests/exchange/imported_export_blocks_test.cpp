@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "core/word_lookup.h"
+#include "platform/text/unicode.h"
 
 namespace {
 
@@ -41,9 +44,9 @@ std::string Parse(const std::vector<std::string_view>& lines, bool skipping) {
                                        .noteLine = Platform::SecureString("Note: taken"),
                                        .wordIndexes = {1, 2, 3},
                                        .wordCount = 3,
-                                       .passphrase = Platform::SecureString("taken"),
-                                       .seed = Platform::SecureString("00"),
-                                       .rootKey = Platform::SecureString("xprv")};
+                                       .passphrase = Program::ImportedField("taken"),
+                                       .seed = Program::ImportedField("00"),
+                                       .rootKey = Program::ImportedField("xprv")};
     std::string blocks;
     for (const std::string_view line : lines) {
         if (skipping && !parser.WantedLines().Wants(line)) {
@@ -123,6 +126,24 @@ TEST(ImportedBlockParser, EveryDateLineStartsABlockOfItsOwn) {
     for (const auto& c : cases) {
         EXPECT_EQ(Parse(c.lines, false), c.blocks) << c.blocks;
         EXPECT_EQ(Parse(c.lines, true), c.blocks) << c.blocks;
+    }
+}
+
+// A token is a word when, lower-cased as a whole, it is one: capitals, letters outside ASCII
+// that lower to ASCII ones (the Kelvin sign to 'k'), tokens too long, broken bytes and letters
+// whose lower case is no ASCII letter are judged as lowering the whole token would judge them.
+TEST(ImportedBlockParser, TokensAreWordsExactlyWhenTheirLowerCaseIs) {
+    Program::Initialize();
+    const std::string_view tokens[] = {
+        "abandon", "ABANDON", "AbAnDoN", "\xE2\x84\xAA" "ey", "\xE2\x84\xAA" "EY", "key\xE2\x84\xAA",
+        "abandonx", "abandon\xCC\x81", "\xC4\xB0" "tem", "ITEM", "ab\xFF" "andon", "zoo", "ZOO", "zo", "acoustic",
+        "ACOUSTICS", "\xEF\xBC\xA1" "bandon", "ab", "a",
+    };
+    for (const std::string_view token : tokens) {
+        SCOPED_TRACE(token);
+        const std::optional<std::int32_t> index = Program::FindWordIndex(Platform::ToLowerInvariant(token));
+        const std::string expected = index ? "[||" + std::to_string(*index) + ",#1|-|-|-]" : "[||#0|-|-|-]";
+        EXPECT_EQ(Parse({"Mnemonic Seed", token}, false), expected);
     }
 }
 

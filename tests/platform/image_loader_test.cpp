@@ -1,5 +1,6 @@
 #include "platform/image/image_loader.h"
 #include "platform/image/image_decode_budget.h"
+#include "platform/image/image_header.h"
 #include "platform/image/jpeg_table_check.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 #include "platform/errors.h"
 #include "platform/image/luminance.h"
+#include "platform/image/qr_reader.h"
+#include "platform/image/qr_symbol.h"
 #include "support/scratch_folder.h"
 #include "support/test_data.h"
 
@@ -40,13 +43,14 @@ void AppendPngChunk(Bytes& out, const std::string& type, const Bytes& data) {
     AppendBigEndian(out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
 }
 
-// Headers of each format that declare a size and hold no pixel data at all.
-Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
+// Headers of each format that declare a size and hold no pixel data at all. The PNG's samples
+// are 8-bit RGB unless a bit depth and colour type are given.
+Bytes PngHeader(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth = 8, std::uint8_t colourType = 2) {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     Bytes ihdr;
     AppendBigEndian(ihdr, width);
     AppendBigEndian(ihdr, height);
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    ihdr.insert(ihdr.end(), {bitDepth, colourType, 0, 0, 0});
     AppendPngChunk(png, "IHDR", ihdr);
     AppendPngChunk(png, "IEND", {});
     return png;
@@ -86,16 +90,135 @@ Bytes GifHeader(std::uint32_t width, std::uint32_t height) {
     return gif;
 }
 
+// A QR code of the text at 4 pixels a module, in a quiet zone of 4 modules: grey values, row by
+// row from the top.
+struct GreyPicture {
+    int width = 0;
+    int height = 0;
+    Bytes grey;
+};
+
+GreyPicture QrPicture(const std::string& text) {
+    constexpr int kScale = 4;
+    constexpr int kQuiet = 4;
+    const Platform::QrSymbol symbol = Platform::EncodeQrSymbol(text);
+    GreyPicture picture;
+    picture.width = picture.height = (symbol.size + 2 * kQuiet) * kScale;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const int column = x / kScale - kQuiet;
+            const int row = y / kScale - kQuiet;
+            const bool inside = column >= 0 && row >= 0 && column < symbol.size && row < symbol.size;
+            picture.grey.push_back(inside && symbol.IsDark(column, row) ? 0 : 255);
+        }
+    }
+    return picture;
+}
+
+enum class RowOrder { BottomUp, TopDown };
+
+// An uncompressed BMP of the picture: 8 bits with a grey palette, 24 bits BGR or 32 bits BGRA.
+// Stored from the top, it declares a negative height.
+Bytes Bmp(const GreyPicture& picture, int bitsPerPixel, RowOrder order) {
+    const int paletteEntries = bitsPerPixel == 8 ? 256 : 0;
+    const int rowBytes = (picture.width * bitsPerPixel / 8 + 3) / 4 * 4;
+    const int offset = 14 + 40 + 4 * paletteEntries;
+    Bytes bmp = {'B', 'M'};
+    AppendLittleEndian(bmp, static_cast<std::uint32_t>(offset + rowBytes * picture.height), 4);
+    AppendLittleEndian(bmp, 0, 4);
+    AppendLittleEndian(bmp, static_cast<std::uint32_t>(offset), 4);
+    AppendLittleEndian(bmp, 40, 4);
+    AppendLittleEndian(bmp, static_cast<std::uint32_t>(picture.width), 4);
+    AppendLittleEndian(bmp, static_cast<std::uint32_t>(order == RowOrder::TopDown ? -picture.height : picture.height), 4);
+    AppendLittleEndian(bmp, 1, 2);
+    AppendLittleEndian(bmp, static_cast<std::uint32_t>(bitsPerPixel), 2);
+    AppendLittleEndian(bmp, 0, 4);  // no compression
+    AppendLittleEndian(bmp, 0, 4);
+    AppendLittleEndian(bmp, 2835, 4);
+    AppendLittleEndian(bmp, 2835, 4);
+    AppendLittleEndian(bmp, static_cast<std::uint32_t>(paletteEntries), 4);
+    AppendLittleEndian(bmp, 0, 4);
+    for (int i = 0; i < paletteEntries; ++i) {
+        bmp.insert(bmp.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), 0});
+    }
+    for (int stored = 0; stored < picture.height; ++stored) {
+        const int y = order == RowOrder::TopDown ? stored : picture.height - 1 - stored;
+        const std::size_t rowStart = bmp.size();
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t grey = picture.grey[static_cast<std::size_t>(y * picture.width + x)];
+            bmp.insert(bmp.end(), static_cast<std::size_t>(bitsPerPixel / 8), grey);
+            if (bitsPerPixel == 32) {
+                bmp.back() = 255;  // alpha
+            }
+        }
+        bmp.resize(rowStart + static_cast<std::size_t>(rowBytes), 0);
+    }
+    return bmp;
+}
+
+// The size read from a header before the library sees the image is the size the library decodes.
+TEST(ImageHeader, DeclaresTheSizeTheLibraryDecodes) {
+    std::vector<std::pair<std::string, Bytes>> images;
+    for (const char* name : {"plain_24.png", "transparent_12.png", "upper_12.jpg", "encrypted_24_photo.jpg",
+                             "plain_18.gif", "spaced_18.bmp"}) {
+        const std::string text = ReadFileBytes(TestData::Path(std::string("qr/") + name));
+        images.emplace_back(name, Bytes(text.begin(), text.end()));
+    }
+    images.emplace_back("top-down BMP", Bmp(QrPicture("abandon"), 24, RowOrder::TopDown));
+    for (const auto& [name, bytes] : images) {
+        SCOPED_TRACE(name);
+        const std::optional<Platform::ImageFormat> format = Platform::ImageFormatOf(bytes);
+        ASSERT_TRUE(format.has_value());
+        const std::optional<Platform::ImageSize> declared = Platform::DeclaredImageSize(*format, bytes);
+        ASSERT_TRUE(declared.has_value());
+        const Platform::RgbaImage image = Platform::DecodeImage(bytes, 100'000'000, kAmpleBudget);
+        EXPECT_EQ(declared->width, static_cast<std::uint64_t>(image.width));
+        EXPECT_EQ(declared->height, static_cast<std::uint64_t>(image.height));
+        // Cut short before the size, a header declares none.
+        EXPECT_FALSE(Platform::DeclaredImageSize(*format, std::span(bytes).first(8)).has_value());
+    }
+}
+
+// The common readers open BMPs stored either way up; both must give the same pixels, top row
+// first, and the code in them.
+TEST(ImageLoader, ReadsBmpsStoredBottomUpAndTopDown) {
+    const std::string text = "abandon ability able about above absent absorb abstract";
+    const GreyPicture picture = QrPicture(text);
+    Bytes expected;
+    for (const std::uint8_t grey : picture.grey) {
+        expected.insert(expected.end(), {grey, grey, grey, 255});
+    }
+    for (const int bits : {8, 24, 32}) {
+        for (const RowOrder order : {RowOrder::BottomUp, RowOrder::TopDown}) {
+            SCOPED_TRACE(std::to_string(bits) + (order == RowOrder::TopDown ? " bits, top-down" : " bits, bottom-up"));
+            const Platform::RgbaImage image = Platform::DecodeImage(Bmp(picture, bits, order), 100'000'000, kAmpleBudget);
+            ASSERT_EQ(image.width, picture.width);
+            ASSERT_EQ(image.height, picture.height);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image.Pixels().begin()));
+            const auto read = Platform::ReadQrCode(Platform::ComputeLuminance(image), image.width, image.height);
+            ASSERT_TRUE(read.has_value());
+            EXPECT_EQ(std::string(*read), text);
+        }
+    }
+}
+
 TEST(ImageLoader, RefusesImagesAboveTheLimitByTheirHeaderAlone) {
     struct Case {
         const char* kind;
         Bytes bytes;
         const char* size;
     };
+    // The image library refuses the larger ones itself, with a reason that names no size.
     const std::vector<Case> cases = {
         {"PNG", PngHeader(10001, 10000), "10001 x 10000"},
+        {"one-bit PNG", PngHeader(60000, 60000, 1, 0), "60000 x 60000"},
         {"JPEG", JpegHeader(20000, 6000), "20000 x 6000"},
+        {"JPEG", JpegHeader(60000, 60000), "60000 x 60000"},
         {"BMP", BmpHeader(12000, 9000), "12000 x 9000"},
+        {"BMP", BmpHeader(60000, 60000), "60000 x 60000"},
+        {"top-down BMP", BmpHeader(60000, static_cast<std::uint32_t>(-60000)), "60000 x 60000"},
+        {"top-down BMP of the least height", BmpHeader(1, 0x80000000u), "1 x 2147483648"},
+        {"GIF", GifHeader(60000, 60000), "60000 x 60000"},
         {"GIF", GifHeader(65535, 65535), "65535 x 65535"},
     };
     for (const Case& c : cases) {

@@ -2,13 +2,14 @@
 
 #include <stb_image.h>
 
-#include <algorithm>
 #include <climits>
-#include <initializer_list>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/errors.h"
 #include "platform/image/image_decode_budget.h"
+#include "platform/image/image_header.h"
 #include "platform/image/jpeg_table_check.h"
 
 namespace Platform {
@@ -17,26 +18,31 @@ void ImagePixelsFree::operator()(std::uint8_t* pixels) const noexcept { stbi_ima
 
 namespace {
 
-// The four formats the program reads, by their signatures. The image library knows more formats,
-// some by weak tests; only these four are ever handed to it.
 std::string Mebibytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
-bool HasSupportedSignature(std::span<const std::uint8_t> bytes) {
-    const auto startsWith = [&](std::initializer_list<std::uint8_t> signature) {
-        return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
-    };
-    return startsWith({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}) || startsWith({0xff, 0xd8, 0xff}) ||
-           startsWith({'B', 'M'}) || startsWith({'G', 'I', 'F', '8', '7', 'a'}) ||
-           startsWith({'G', 'I', 'F', '8', '9', 'a'});
+void RefuseAboveLimit(ImageSize size, std::uint64_t maxPixels) {
+    // Sides of at most 2^32 - 1 cannot overflow the product.
+    if (size.width * size.height > maxPixels) {
+        throw Program::FormatError("The image is " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                                   " pixels; at most " + std::to_string(maxPixels) + " pixels can be read.");
+    }
 }
 
 }  // namespace
 
 RgbaImage DecodeImage(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels, std::uint64_t maxDecodeBytes) {
-    if (!HasSupportedSignature(bytes)) {
+    // The image library knows more formats, some by weak tests; only these four are ever handed
+    // to it.
+    const std::optional<ImageFormat> format = ImageFormatOf(bytes);
+    if (!format) {
         throw Program::FormatError("Not a PNG, JPEG, BMP or GIF image.");
     }
-    if (bytes[0] == 0xff && !JpegHuffmanTablesFit(bytes)) {
+    // The library refuses some large images with a reason of its own, and tells no size then: the
+    // size is read from the header first, so that every image refused for its size hears which.
+    if (const std::optional<ImageSize> declared = DeclaredImageSize(*format, bytes)) {
+        RefuseAboveLimit(*declared, maxPixels);
+    }
+    if (*format == ImageFormat::Jpeg && !JpegHuffmanTablesFit(bytes)) {
         throw Program::FormatError("Unsupported or damaged image (bad Huffman table).");
     }
     // stb_image takes the length as an int; larger inputs are no image it could read anyway.
@@ -45,20 +51,21 @@ RgbaImage DecodeImage(std::span<const std::uint8_t> bytes, std::uint64_t maxPixe
     }
     const int length = static_cast<int>(bytes.size());
     int width = 0;
-    int height = 0;
+    int signedHeight = 0;
     int channels = 0;
-    if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0) {
+    if (stbi_info_from_memory(bytes.data(), length, &width, &signedHeight, &channels) == 0) {
         throw Program::FormatError(std::string("Unsupported or damaged image (") + stbi_failure_reason() + ").");
     }
+    // A BMP whose rows are stored from the top declares a negative height; the library loads it
+    // the right way up all the same.
+    const std::int64_t height = std::abs(static_cast<std::int64_t>(signedHeight));
     // A header may declare an empty image; there is nothing to read in it.
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height == 0) {
         throw Program::FormatError("Unsupported or damaged image (no pixels).");
     }
-    const std::uint64_t pixelCount = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    if (pixelCount > maxPixels) {
-        throw Program::FormatError("The image is " + std::to_string(width) + " x " + std::to_string(height) +
-                                   " pixels; at most " + std::to_string(maxPixels) + " pixels can be read.");
-    }
+    const ImageSize size{static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)};
+    RefuseAboveLimit(size, maxPixels);
+    const std::uint64_t pixelCount = size.width * size.height;
 
     // What the decoded samples take, before the library's own working memory: checked on the
     // header so that an image that could never fit is refused before any decoding starts.

@@ -48,6 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Simple lower-casing maps one code point to one.
     const Platform::SecureString lower = Platform::ToLowerInvariant(text);
     Require(Platform::DecodeUtf8(lower).size() == decoded.size());
+    // What may be shown keeps one code point for each, and holds only characters shown as they
+    // are and joiners between two of them.
+    const Platform::SecureU32String shown = Platform::DecodeUtf8(Platform::ShownText(text));
+    Require(shown.size() == decoded.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const bool inside = i > 0 && i + 1 < shown.size() && Platform::IsShownAsItIs(shown[i - 1]) &&
+                            Platform::IsShownAsItIs(shown[i + 1]);
+        Require(Platform::IsShownAsItIs(shown[i]) || (Platform::IsJoiner(shown[i]) && inside));
+    }
     for (const char32_t c : decoded) {
         Platform::IsWhiteSpace(c);
         Platform::IsLetter(c);

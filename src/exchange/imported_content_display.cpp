@@ -36,16 +36,15 @@ std::int64_t GridRows(std::size_t wordCount, int cellsPerRow) {
     return (static_cast<std::int64_t>(wordCount) + cellsPerRow - 1) / cellsPerRow;
 }
 
-// The cells the text takes on screen: two for a wide character, none for a combining mark, one
-// for a character the screen shows as U+FFFD instead of obeying it.
+// The cells the text takes on screen as it is shown: two for a wide character, none for a
+// combining mark, one for a character shown as U+FFFD.
 std::int64_t CellCount(std::string_view text) {
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         return static_cast<std::int64_t>(text.size());
     }
     std::int64_t cells = 0;
-    for (const char32_t c : Platform::DecodeUtf8(text)) {
-        cells += Platform::IsObeyedNotShown(c) ? 1 : Platform::CharacterWidth(c);
-    }
+    Platform::ForEachShownCodePoint(Platform::DecodeUtf8(text),
+                                    [&](std::size_t, char32_t shown) { cells += Platform::CharacterWidth(shown); });
     return cells;
 }
 

@@ -10,6 +10,7 @@
 #include "core/program_state.h"
 #include "support/export_text_fixture.h"
 #include "support/obeyed_characters.h"
+#include "support/shown_characters.h"
 #include "support/test_console.h"
 
 namespace {
@@ -378,6 +379,37 @@ TEST_F(DisplayImportedContent, ControlAndBidiCharactersAreShownNotObeyed) {
         const std::string shown = WithoutControlSequences(console.RenderedWindow());
         EXPECT_EQ(shown.find(Utf8Of(c)), std::string::npos);
         EXPECT_EQ(console.TakeBells(), 0);
+    }
+}
+
+// Every code point a note can hold is shown as itself exactly when its category may be shown (a
+// joiner between two such characters), and as U+FFFD otherwise. Runs of code points keep it fast.
+TEST_F(DisplayImportedContent, EveryCodePointIsShownAsItselfOnlyWhenItsCategoryMayBe) {
+    constexpr char32_t kRun = 0x8000;
+    // A line break ends the note's line, and a surrogate has no UTF-8.
+    const auto inNote = [](char32_t c) { return c != U'\n' && (c < 0xD800 || c > 0xDFFF); };
+    for (char32_t first = 0; first <= 0x10FFFF; first += kRun) {
+        const CodePointRun run = RunOf(first, first + kRun, inNote);
+        console.Clear();
+        Export e;
+        e.note = run.text;
+        e.words = kValid12;
+        Show(Text(e));
+        ASSERT_EQ(RowsUpToAnEmptyOne(console, 1), "Note: " + run.shown)
+            << "from U+" << std::hex << static_cast<unsigned>(first);
+    }
+}
+
+// A joiner is shown only between two characters that are shown as they are.
+TEST_F(DisplayImportedContent, AJoinerIsShownOnlyInsideASequence) {
+    for (const auto& [note, shown] : kJoinerCases) {
+        SCOPED_TRACE(note);
+        console.Clear();
+        Export e;
+        e.note = note;
+        e.words = kValid12;
+        Show(Text(e));
+        EXPECT_EQ(console.Row(1), "Note: " + shown);
     }
 }
 

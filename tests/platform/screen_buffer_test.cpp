@@ -360,6 +360,9 @@ TEST(ScreenBuffer, CellsAreCountedAsATerminalCountsThem) {
         {"NarrowOverALeftHalfBlanksTheRightHalf", U"\ud55c\rx", U"x| | | | |", U" | | | | |", 1, 0},
         {"NarrowOverARightHalfBlanksTheLeftHalf", U"\ud55c\bx", U" |x| | | |", U" | | | | |", 2, 0},
         {"WideOverHalvesOfTwoWides", U"\ud55c\ud55c\r.\u4e2d", U".|\u4e2d|>| | |", U" | | | | |", 3, 0},
+        {"WhatMayNotBeShownIsReplaced", std::u32string{U'a', 0xD800, U'\u2028', 0xE000, 0x110000},
+         U"a|\uFFFD|\uFFFD|\uFFFD|\uFFFD|", U" | | | | |", 0, 1},
+        {"AJoinerJoinsTheCellBefore", U"a\u200Db", U"a\u200D|b| | | |", U" | | | | |", 2, 0},
     };
     for (const Case& c : cases) {
         ScreenBuffer buffer(5, 2, 4);

@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "support/obeyed_characters.h"
+#include "support/shown_characters.h"
 #include "support/secure_values.h"
 
 namespace {
@@ -296,6 +297,23 @@ TEST(BufferedConsole, ControlAndBidiCharactersAreShownAsReplacement) {
     console.Write("a\ab\nc");
     EXPECT_EQ(console.TakeBells(), 1);
     EXPECT_EQ(console.Rows(0, 1), (std::vector<std::string>{"ab", "c"}));
+}
+
+// Every character that can be typed is echoed as itself exactly when its category may be shown (a
+// joiner between two such characters), and as U+FFFD otherwise; the line holds what was typed.
+// The controls below U+0020 and DEL are keys, not characters of the line.
+TEST(BufferedConsole, EveryTypedCharacterIsEchoedAsItselfOnlyWhenItsCategoryMayBe) {
+    constexpr char32_t kRun = 512;
+    const auto typable = [](char32_t c) { return c >= 0x20 && c != 0x7F && (c < 0xD800 || c > 0xDFFF); };
+    TestConsole console(120, 30);
+    for (char32_t first = 0; first <= 0x10FFFF; first += kRun) {
+        const CodePointRun run = RunOf(first, first + kRun, typable);
+        console.Clear();
+        console.QueueText(run.text);
+        console.QueueKey(Platform::Key::Enter, U'\r');
+        ASSERT_EQ(console.ReadLine(), run.text) << "from U+" << std::hex << static_cast<unsigned>(first);
+        ASSERT_EQ(RowsUpToAnEmptyOne(console, 0), run.shown) << "from U+" << std::hex << static_cast<unsigned>(first);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/text/unicode.h"
 #include "support/obeyed_characters.h"
+#include "support/shown_characters.h"
 #include "support/secure_values.h"
 
 #include <gtest/gtest.h>
@@ -130,17 +131,33 @@ TEST(CaseMapping, LowerCasesEveryScriptOneCodePointAtATime) {
     EXPECT_EQ(Platform::ToLowerInvariant("A\xFF"), "a\xEF\xBF\xBD");
 }
 
-// Text from outside shows what a terminal would obey as U+FFFD, and every other character as it is.
-TEST(ShownText, ReplacesControlsAndReorderingCharactersOnly) {
+// Text from outside shows only what may be shown as it is; every other code point, and every
+// invalid byte, becomes U+FFFD.
+TEST(ShownText, ShowsOnlyTheCategoriesThatMayBeShown) {
     for (const char32_t c : kObeyedCharacters) {
         const std::string text = std::string("a").append(Utf8Of(c)).append("b");
         EXPECT_EQ(Platform::ShownText(text), std::string("a\uFFFDb")) << static_cast<unsigned>(c);
     }
-    for (const std::string text : {"plain words 12.", "\u00a0\u00e9\u00ff\u0100\u061b\u061d\u200b\u200d\u2029",
-                                   "\u202f\u2065\u206a\u3000\uFFFD\U0001F600\U0010FFFF"}) {
-        EXPECT_EQ(Platform::ShownText(text), text);
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"plain words 12.", "plain words 12."},
+        {"\u00a0\u00e9\u00ff\u0100\u061b\u0301\u3000\uFFFD\U0001F600", "\u00a0\u00e9\u00ff\u0100\u061b\u0301\u3000\uFFFD\U0001F600"},
+        {"a\u2028b\u2029c", "a\uFFFDb\uFFFDc"},                    // line and paragraph separators
+        {"\u200b\u00ad\u2060\uFEFF\U000E0041", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},  // format characters
+        {"\uE000\U000F0000\U0010FFFD", "\uFFFD\uFFFD\uFFFD"},          // private use
+        {"\u0378\uFFFF\U0010FFFF", "\uFFFD\uFFFD\uFFFD"},              // unassigned and noncharacters
+        {"x\xff\xc2y", "x\uFFFD\uFFFDy"},                              // invalid bytes
+        {"\u200Dy", "\uFFFDy"},                                         // a joiner that starts the text
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Platform::ShownText(c.text), c.shown) << c.text;
     }
-    EXPECT_EQ(Platform::ShownText("x\xff\xc2y"), std::string("x\uFFFD\uFFFDy"));
+    for (const auto& [text, shown] : kJoinerCases) {
+        EXPECT_EQ(Platform::ShownText(text), shown) << text;
+    }
 }
 
 }  // namespace

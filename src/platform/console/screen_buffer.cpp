@@ -77,8 +77,9 @@ void ScreenBuffer::Write(std::u32string_view text) {
                 ++bells_;
                 break;
             default:
-                // No control or reordering character reaches the terminal: it is shown, not obeyed.
-                Put(IsObeyedNotShown(ch) ? kReplacementCharacter : ch);
+                // Only what may be shown reaches the terminal; a joiner passes, as whether it
+                // stands inside a sequence is known only to the text it came from.
+                Put(IsShownAsItIs(ch) || IsJoiner(ch) ? ch : kReplacementCharacter);
                 break;
         }
     }

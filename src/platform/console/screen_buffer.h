@@ -65,7 +65,8 @@ public:
     void BlankRow(int row);
     // Writes code points at the cursor: "\n" starts a new line, "\r" returns to column 0,
     // "\b" steps back one column (not past column 0), "\t" moves to the next multiple of 8,
-    // the bell is counted for the terminal, other control characters are dropped.
+    // the bell is counted for the terminal; any other code point that is not shown as it is (see
+    // IsShownAsItIs), but for a joiner, is written as U+FFFD.
     void Write(std::u32string_view text);
     // The terminal changed size: the window keeps showing the cursor, a taller window shows the
     // rows above it again (its bottom row stays), and rows keep all their text:

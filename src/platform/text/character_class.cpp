@@ -50,6 +50,15 @@ bool IsLetter(char32_t c) {
     }
 }
 
+bool IsShownAsItIs(char32_t c) {
+    if (c < 0x7F) {
+        return c >= 0x20;  // printable ASCII, which most text is
+    }
+    // What may be shown is a list: L, M, N, P, S and Zs, which the database numbers from Lu to Zs.
+    const utf8proc_category_t category = CategoryOf(c);
+    return category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_ZS;
+}
+
 bool IsUpperLetter(char32_t c) { return CategoryOf(c) == UTF8PROC_CATEGORY_LU; }
 
 bool IsLowerLetter(char32_t c) { return CategoryOf(c) == UTF8PROC_CATEGORY_LL; }

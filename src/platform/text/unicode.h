@@ -39,12 +39,34 @@ void AppendUtf8(String& out, char32_t codePoint) {
     out += EncodeUtf8(codePoint).view();
 }
 
-// True for what a terminal would act on rather than show: the C0 and C1 controls and DEL, the
-// bidirectional marks, embeddings, overrides and isolates that reorder what follows, and values
-// that are no character (surrogates, above U+10FFFF).
-bool IsObeyedNotShown(char32_t c);
-// Text from outside the program (a file, a QR code) as it may be shown: every such code point,
-// line breaks and the bell included, and every invalid byte, becomes U+FFFD.
+// True for the characters that reach the terminal as they are: those of the general categories
+// L, M, N, P, S and Zs (letters, marks, numbers, punctuation, symbols, spaces). Controls, format
+// characters, line and paragraph separators, surrogates, private use, unassigned code points and
+// values above U+10FFFF are not among them.
+bool IsShownAsItIs(char32_t c);
+// The zero-width non-joiner and joiner, U+200C and U+200D: shown only inside a sequence.
+inline bool IsJoiner(char32_t c) { return c == 0x200C || c == 0x200D; }
+// What the terminal gets for the code point c between the code points before and after it (0 at
+// either end of the text): c when it is shown as it is, or when it is a joiner between two such
+// characters; else U+FFFD.
+inline char32_t ShownCodePoint(char32_t before, char32_t c, char32_t after) {
+    const bool shown = IsShownAsItIs(c) || (IsJoiner(c) && IsShownAsItIs(before) && IsShownAsItIs(after));
+    return shown ? c : kReplacementCharacter;
+}
+// Calls shown(i, code point) with each code point of the text as ShownCodePoint gives it; shown may
+// replace code point i in place, as each is judged by its neighbours as they came.
+template <typename Shown>
+void ForEachShownCodePoint(std::u32string_view codePoints, Shown shown) {
+    char32_t before = 0;
+    for (std::size_t i = 0; i < codePoints.size(); ++i) {
+        const char32_t c = codePoints[i];
+        shown(i, ShownCodePoint(before, c, i + 1 < codePoints.size() ? codePoints[i + 1] : 0));
+        before = c;
+    }
+}
+// Text from outside the program (a file, a QR code, a typed line) as it may be shown: every code
+// point ShownCodePoint does not let through, line breaks and the bell included, and every invalid
+// byte, becomes U+FFFD.
 SecureString ShownText(std::string_view text);
 
 // Unicode Normalization Form KD of the text (invalid bytes become U+FFFD first).

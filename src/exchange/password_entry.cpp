@@ -100,25 +100,7 @@ void PlaceCursorAfterText(const EntryRows& rows, const TypedPassword& text) {
 
 }  // namespace
 
-Platform::SecureString ReadPassword() {
-    Platform::Console& console = Platform::CurrentConsole();
-    TypedPassword text;
-    for (;;) {
-        const Platform::KeyInfo key = console.ReadKey();
-        if (key.key == Platform::Key::Enter) {
-            console.WriteLine();
-            return text.Take();
-        }
-        if (key.key == Platform::Key::Backspace) {
-            if (text.RemoveLast()) {
-                console.Write("\b \b");
-            }
-        } else if (!IsControlCharacter(key.keyChar)) {
-            text.Append(key.keyChar);
-            console.Write("*");
-        }
-    }
-}
+Platform::SecureString ReadPassword() { return Platform::CurrentConsole().ReadMaskedLine(); }
 
 Platform::SecureString ReadDecryptionPassword() {
     Platform::Console& console = Platform::CurrentConsole();

@@ -162,6 +162,44 @@ TEST_F(ExportDialogue, AFileNameWithWideCharactersIsEchoedAndNamedAsSaved) {
     EXPECT_EQ(Body(Plaintext(name + ".enc")).substr(0, 6), "Note: ");
 }
 
+// What the window did while a line was typed changes nothing of what is shown, held and saved:
+// the field is drawn anew from the line at each size.
+TEST_F(ExportDialogue, LinesTypedAcrossResizesAreShownAsHeldAndSaved) {
+    const std::string password = "Gravel-Lantern-Orbit-57-Quasar-Meadow9";  // 38 characters
+    Masked(password);
+    console.QueueText(password.substr(0, 30));
+    console.QueueResize(40, 10);
+    console.QueueText(password.substr(30));
+    console.QueueResize(120, 30);
+    console.QueueKey(Key::Enter, U'\r');
+    console.QueueText("plainexport");
+    console.QueueResize(40, 10);
+    console.QueueResize(120, 30);
+    console.QueueText("XY");
+    console.QueueKey(Key::Enter, U'\r');
+    // The note's prompt is wider than 30 columns: there the note goes on below it, and back at
+    // 120 columns it stands behind the prompt again.
+    console.QueueText("my");
+    console.QueueResize(30, 10);
+    console.QueueText(" note");
+    console.QueueResize(120, 30);
+    console.QueueKey(Key::Enter, U'\r');
+    AnyKey();
+    EXPECT_TRUE(Run());
+    const int confirm = RowOf("Confirm password: " + std::string(38, '*'));
+    ASSERT_GE(confirm, 0) << Dump();
+    EXPECT_EQ(console.Row(confirm + 1), "");
+    EXPECT_EQ(RowsFrom("Enter Filename (Without Extension): plainexportXY", 3),
+              (std::vector<std::string>{"Enter Filename (Without Extension): plainexportXY", "",
+                                        "Enter A Note For This Mnemonic Seed (Optional): my note"}))
+        << Dump();
+    EXPECT_EQ(RowsFrom("Enter A Note For This Mnemonic Seed (Optional): my note", 3),
+              (std::vector<std::string>{"Enter A Note For This Mnemonic Seed (Optional): my note", "",
+                                        "Mnemonic Seed Is Encrypted And Saved To plainexportXY.enc"}));
+    EXPECT_EQ(Body(Plaintext("plainexportXY.enc", password)), kMnemonicBody);
+    EXPECT_EQ(console.PendingInput(), 0u);
+}
+
 TEST_F(ExportDialogue, UnequalPasswordsAreAskedForAgain) {
     Passwords(kPassword, kPassword + "x");
     Passwords("Another-Quite-Long-Pass-91", "Another-Quite-Long-Pass-91");

@@ -140,6 +140,32 @@ TEST_F(ImportMenu, PathsWithBytesThatAreNoUtf8Open) {
     EXPECT_EQ(console.Rows(4, 5), (std::vector<std::string>{kPrompt + dir / "missing\uFFFD", "File Does Not Exist."}));
 }
 
+// A long path typed across a resize to 100 columns and back: a character typed then, and the
+// Backspaces after it, edit the path at its end, on screen as in the line that is opened.
+TEST_F(ImportMenu, APathTypedAcrossAResizeIsShownAsItIsOpened) {
+    const std::string path = Write("wallet-backup-2026-december-copy-for-the-safe.enc", exportText);
+    ASSERT_GT(kPrompt.size() + path.size(), 100u) << "the path wraps at 100 columns";
+    const auto type = [&] {
+        console.QueueText(path);
+        console.QueueResize(100, 30);
+        console.QueueResize(160, 30);
+        console.QueueText("X");
+        console.QueueKey(Platform::Key::Backspace, U'\b');
+        console.QueueKey(Platform::Key::Backspace, U'\b');
+    };
+    type();
+    EXPECT_THROW(Program::ShowImportMenu(), TestConsole::ScriptExhausted);
+    EXPECT_EQ(console.Rows(4, 5), (std::vector<std::string>{kPrompt + path.substr(0, path.size() - 1), ""}));
+
+    console.Clear();
+    type();
+    console.QueueInput("c\r");
+    console.QueueKey(Platform::Key::Spacebar, U' ');
+    Program::ShowImportMenu();
+    EXPECT_EQ(console.Row(0), "Date: 03/14/2024 09:26:53") << "the file was opened and shown";
+    EXPECT_EQ(console.PendingInput(), 0u);
+}
+
 TEST_F(ImportMenu, TheContentDecidesWhereAFileGoes) {
     // An image signature goes to the QR code import, whatever the name says.
     for (const std::string& content : {std::string("BM\0\0", 4), std::string("\x89PNG\r\n\x1A\n", 8),

@@ -203,6 +203,6 @@ void TestConsole::Beep(int frequencyHz, int durationMs) {
     beeps_.emplace_back(frequencyHz, durationMs);
 }
 
-void TestConsole::Resize(int windowWidth, int windowHeight) {
-    WithBuffer([&](Platform::ScreenBuffer& b) { b.Resize(windowWidth, windowHeight); });
-}
+void TestConsole::Resize(int windowWidth, int windowHeight) { ResizeBuffer(windowWidth, windowHeight); }
+
+std::optional<Platform::CursorPosition> TestConsole::FieldStart() { return EchoFieldStart(); }

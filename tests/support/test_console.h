@@ -65,6 +65,9 @@ public:
     void Beep(int frequencyHz, int durationMs) override;
     // Changes the window size as a terminal resize would.
     void Resize(int windowWidth, int windowHeight);
+    // Where the echo of the line being read begins (a row above 0 once scrolled away); nothing
+    // while no line is read.
+    std::optional<Platform::CursorPosition> FieldStart();
 
 protected:
     std::optional<Platform::KeyInfo> NextKey() override;

@@ -1,7 +1,6 @@
 #include "platform/console/buffered_console.h"
 
-#include <algorithm>
-#include <vector>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/text/unicode.h"
@@ -158,45 +157,51 @@ KeyInfo BufferedConsole::ReadKey() {
     throw Program::IoError("The console input has ended.");
 }
 
+std::optional<SecureString> BufferedConsole::ReadLine() { return ReadEchoedLine(LineEcho::Shown, RawBytes::Dropped); }
+
+std::optional<SecureString> BufferedConsole::ReadPath() { return ReadEchoedLine(LineEcho::Shown, RawBytes::Kept); }
+
+SecureString BufferedConsole::ReadMaskedLine() {
+    if (auto line = ReadEchoedLine(LineEcho::Masked, RawBytes::Dropped)) {
+        return std::move(*line);
+    }
+    throw Program::IoError("The console input has ended.");
+}
+
+void BufferedConsole::ResizeBuffer(int windowWidth, int windowHeight) {
+    WithBuffer([&](ScreenBuffer& b) {
+        b.Resize(windowWidth, windowHeight);
+        if (field_) {
+            field_->Redraw(b);
+        }
+    });
+}
+
+std::optional<CursorPosition> BufferedConsole::EchoFieldStart() {
+    return WithBuffer([&](ScreenBuffer& b) -> std::optional<CursorPosition> {
+        return field_ ? std::optional(field_->Start(b)) : std::nullopt;
+    });
+}
+
 namespace {
 
-// A kept byte stands in the line as a code point that no typed character can be.
-constexpr char32_t kRawByteBase = 0xDC00;
-
-bool IsRawByte(char32_t c) { return c >= kRawByteBase + 0x80 && c <= kRawByteBase + 0xFF; }
-
-SecureString LineBytes(std::u32string_view line) {
-    SecureString bytes;
-    for (const char32_t c : line) {
-        if (IsRawByte(c)) {
-            bytes.push_back(static_cast<char>(c - kRawByteBase));
-        } else {
-            AppendUtf8(bytes, c);
-        }
-    }
-    return bytes;
-}
+// What a key types into a line: characters 0..31 and 127..159, and keys that type none, are no text.
+bool TypesText(const KeyInfo& key) { return key.keyChar >= 0x20 && (key.keyChar < 0x7f || key.keyChar >= 0xa0); }
 
 }  // namespace
 
-std::optional<SecureString> BufferedConsole::ReadLine() { return ReadEchoedLine(false); }
-
-std::optional<SecureString> BufferedConsole::ReadPath() { return ReadEchoedLine(true); }
-
-std::optional<SecureString> BufferedConsole::ReadEchoedLine(bool keepRawBytes) {
-    // The line may be a note or another secret: its code points are wiped when it ends.
-    SecureU32String line;
-    // Where the echo of each code point began, so that Backspace takes back exactly its cells:
-    // two for a wide character, one after a wrap that left the last column blank.
-    std::vector<CursorPosition> starts;
-    // Marks before the line's first character have no cell of the line to join: joined to the
-    // prompt's last cell, no Backspace could take them off, so they are not echoed.
-    const auto echo = [&](ScreenBuffer& b, std::size_t i) {
-        starts.push_back(b.Cursor());
-        if (std::any_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                        [](char32_t c) { return CharacterWidth(c) != 0; })) {
-            b.Write(std::u32string_view(&line[i], 1));
+std::optional<SecureString> BufferedConsole::ReadEchoedLine(LineEcho echo, RawBytes rawBytes) {
+    WithBuffer([&](ScreenBuffer& b) { field_.emplace(b, echo); });
+    // The field, and the line it holds, end with the read on every path.
+    struct FieldEnd {
+        BufferedConsole& console;
+        ~FieldEnd() {
+            console.WithBuffer([&](ScreenBuffer&) { console.field_.reset(); });
         }
+    } fieldEnd{*this};
+    const auto change = [&](auto&& edit) {
+        WithBuffer([&](ScreenBuffer& b) { edit(*field_, b); });
+        OnChanged();
     };
     for (;;) {
         const auto key = NextScreenKey();
@@ -204,54 +209,27 @@ std::optional<SecureString> BufferedConsole::ReadEchoedLine(bool keepRawBytes) {
             return std::nullopt;
         }
         if (key->key == Key::Enter) {
+            SecureString line = WithBuffer([&](ScreenBuffer&) { return field_->Line().Bytes(); });
             Write("\n");
-            return LineBytes(line);
+            return line;
         }
-        if (key->keyChar == U'\x04' && line.empty()) {
+        if (echo == LineEcho::Shown && key->keyChar == U'\x04' &&
+            WithBuffer([&](ScreenBuffer&) { return field_->Line().Empty(); })) {
             // Ctrl+D on an empty line ends the input; the line is ended on screen as Enter would,
             // so what follows does not land on the prompt's row.
             Write("\n");
             return std::nullopt;
         }
         if (key->key == Key::Backspace) {
-            if (!line.empty()) {
-                // A combining mark is taken off its character by writing the character again
-                // with the marks that are left.
-                const bool mark = CharacterWidth(line.back()) == 0;
-                line.pop_back();
-                std::size_t from = line.size();
-                while (mark && from > 0 && CharacterWidth(line[from - 1]) == 0) {
-                    --from;
+            change([](EchoField& field, ScreenBuffer& b) { field.Backspace(b); });
+        } else if (TypesText(*key)) {
+            change([&](EchoField& field, ScreenBuffer& b) { field.Type(b, key->keyChar); });
+        } else if (rawBytes == RawBytes::Kept && key->rawSize > 0) {
+            change([&](EchoField& field, ScreenBuffer& b) {
+                for (std::size_t i = 0; i < key->rawSize; ++i) {
+                    field.TypeRawByte(b, key->rawBytes[i]);
                 }
-                if (mark && from > 0) {
-                    --from;
-                }
-                WithBuffer([&](ScreenBuffer& b) {
-                    const CursorPosition start = starts[from];
-                    const CursorPosition cursor = b.Cursor();
-                    const int cells = (cursor.row - start.row) * b.Width() + cursor.column - start.column;
-                    b.SetCursor(start.column, start.row);
-                    b.Write(SecureU32String(static_cast<std::size_t>(std::max(cells, 0)), U' '));
-                    b.SetCursor(start.column, start.row);
-                    starts.resize(from);
-                    for (std::size_t i = from; i < line.size(); ++i) {
-                        echo(b, i);
-                    }
-                });
-                OnChanged();
-            }
-            continue;
-        }
-        if (key->keyChar >= 0x20 && key->keyChar != 0x7f) {
-            line.push_back(key->keyChar);
-            WithBuffer([&](ScreenBuffer& b) { echo(b, line.size() - 1); });
-            OnChanged();
-        } else if (keepRawBytes && key->rawSize > 0) {
-            for (std::size_t i = 0; i < key->rawSize; ++i) {
-                line.push_back(kRawByteBase + key->rawBytes[i]);
-                WithBuffer([](ScreenBuffer& b) { b.Write(std::u32string_view(&kReplacementCharacter, 1)); });
-            }
-            OnChanged();
+            });
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/console/console.h"
+#include "platform/console/echo_field.h"
 #include "platform/console/screen_buffer.h"
 
 namespace Platform {
@@ -38,6 +39,7 @@ public:
     std::optional<KeyInfo> PeekKey() override;
     std::optional<SecureString> ReadLine() override;
     std::optional<SecureString> ReadPath() override;
+    SecureString ReadMaskedLine() override;
     void Write(std::string_view text) override;
     void Beep(int frequencyHz, int durationMs) override;
 
@@ -50,6 +52,10 @@ protected:
     virtual bool InputWaiting() = 0;
     // Called after every change of the buffer, outside the lock.
     virtual void OnChanged() {}
+    // The terminal took a new size: the buffer follows, and a line being typed is drawn anew.
+    void ResizeBuffer(int windowWidth, int windowHeight);
+    // Where the echo of the line being typed begins; nothing while no line is read.
+    std::optional<CursorPosition> EchoFieldStart();
 
     // Runs f with the buffer locked.
     template <typename F>
@@ -71,11 +77,16 @@ private:
     std::optional<KeyInfo> NextScreenKey();
     // Moves the view when the key or report asks for it; true when it is not for a screen.
     bool TakenByView(const KeyInfo& key);
-    std::optional<SecureString> ReadEchoedLine(bool keepRawBytes);
+    enum class RawBytes { Dropped, Kept };
+    // The line up to Enter; nothing at the end of input, or at Ctrl+D on an empty line unless
+    // masked (a password ignores control characters).
+    std::optional<SecureString> ReadEchoedLine(LineEcho echo, RawBytes rawBytes);
 
     mutable std::mutex mutex_;
     ScreenBuffer buffer_;
     bool cursorVisible_ = true;
+    // The line being read, while one is: a resize redraws it.
+    std::optional<EchoField> field_;
     // A key KeyAvailable read ahead for the screen; an empty one is the end of input.
     std::optional<std::optional<KeyInfo>> ahead_;
 };

@@ -129,6 +129,9 @@ public:
     // The same for a path, which is bytes: typed bytes that are no UTF-8 of a printable character
     // are kept as they came, each echoed as U+FFFD, so that every file name can be typed.
     virtual std::optional<SecureString> ReadPath() = 0;
+    // A password up to Enter, echoed as one '*' per character, the line then ended; control
+    // characters and keys that type none are ignored. Raises IoError at the end of input.
+    virtual SecureString ReadMaskedLine() = 0;
 
     // Written at the cursor, which advances; "\n" starts a new line, "\b" steps one column back,
     // the bell character rings.

@@ -52,6 +52,20 @@ void ScreenBuffer::BlankRow(int row) {
     ++version_;
 }
 
+void ScreenBuffer::BlankBetween(CursorPosition from, CursorPosition to) {
+    const Cell blank{U' ', {}, foreground_, background_};
+    for (int row = std::max(from.row, 0); row <= std::min(to.row, height_ - 1); ++row) {
+        const int first = row == from.row ? std::min(from.column, stride_) : 0;
+        const int end = row == to.row ? std::clamp(to.column, first, stride_) : stride_;
+        if (first == end) {
+            continue;
+        }
+        Row& written = Written(row);
+        std::fill(written.cells.begin() + first, written.cells.begin() + end, blank);
+    }
+    ++version_;
+}
+
 void ScreenBuffer::Write(std::u32string_view text) {
     for (char32_t ch : text) {
         switch (ch) {
@@ -124,6 +138,18 @@ void ScreenBuffer::Put(char32_t ch) {
     }
 }
 
+CursorPosition ScreenBuffer::After(CursorPosition at, char32_t ch) const {
+    const int cells = CharacterWidth(ch);
+    if (cells == 0 || at.column >= width_ || (cells == 2 && width_ < 2)) {
+        return at;
+    }
+    if (cells == 2 && at.column + 1 == width_) {
+        at = {0, at.row + 1};
+    }
+    at.column += cells;
+    return at.column >= width_ ? CursorPosition{0, at.row + 1} : at;
+}
+
 ScreenBuffer::Row& ScreenBuffer::Written(int row) {
     Row& stored = RowAt(row);
     if (stored.cells.empty()) {
@@ -178,6 +204,7 @@ void ScreenBuffer::NewLine() {
     }
     // Past the last row: the whole buffer moves up one row and the new last row is blank.
     firstRow_ = (firstRow_ + 1) % height_;
+    ++scrolledRows_;
     Blank(RowAt(height_ - 1));
     // A view away from the window stays on the text it shows.
     if (view_) {

@@ -63,6 +63,10 @@ public:
     // Blanks every cell of the row, hidden columns included, in the current colours; the cursor
     // and the window stay. Raises OutOfRangeError for a row outside the buffer.
     void BlankRow(int row);
+    // Blanks, in the current colours, the cells from `from` up to `to` (not included) in reading
+    // order: the rest of from's row and every cell of the rows between, hidden columns included,
+    // then the start of to's row. Rows outside the buffer are passed over; the cursor stays.
+    void BlankBetween(CursorPosition from, CursorPosition to);
     // Writes code points at the cursor: "\n" starts a new line, "\r" returns to column 0,
     // "\b" steps back one column (not past column 0), "\t" moves to the next multiple of 8,
     // the bell is counted for the terminal; any other code point that is not shown as it is (see
@@ -73,6 +77,12 @@ public:
     // columns right of a narrower width are hidden, not dropped, and show again when it widens,
     // unless the row was written meanwhile (its hidden columns are then blank).
     void Resize(int width, int windowHeight);
+    // Where Write leaves the cursor after the one character `ch` written at `at`, at the present
+    // width: the wraps a wide character and a full row make. `at` may lie on any row, even one
+    // that scrolled away; a character Write would drop (right of the buffer, too wide) moves nothing.
+    CursorPosition After(CursorPosition at, char32_t ch) const;
+    // Rows the buffer has scrolled up since it was made, so that a position can follow its text.
+    std::uint64_t ScrolledRows() const { return scrolledRows_; }
 
     // The view is what the terminal shows: the window, unless the user moved it away to see other
     // rows or columns (hidden by a narrowed window) of the buffer. Away, it stays on the same text
@@ -129,6 +139,7 @@ private:
     std::vector<Row> rows_;  // by physical row
     int bells_ = 0;
     std::uint64_t version_ = 0;
+    std::uint64_t scrolledRows_ = 0;
 };
 
 }  // namespace Platform

@@ -251,7 +251,7 @@ void TerminalConsole::RenderLoop() {
         }
         if (resized) {
             const std::pair<int, int> size = TerminalSize();
-            WithBuffer([&](ScreenBuffer& b) { b.Resize(size.first, size.second); });
+            ResizeBuffer(size.first, size.second);
             renderer_.Invalidate();
         }
         const bool cursorVisible = CursorVisible();

@@ -1,6 +1,7 @@
 #include "platform/console/typed_line.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/text/unicode.h"
 
@@ -53,7 +54,9 @@ SecureU32String TypedLine::Picture(LineEcho echo, std::size_t first) const {
         return picture;
     }
     const auto begin = characters_.begin() + static_cast<std::ptrdiff_t>(std::min(first, characters_.size()));
-    bool carried = std::any_of(characters_.begin(), begin, [](const Character& c) { return HasWidth(c.shown); });
+    // Searched from the end, so that drawing one added character does not read the whole line.
+    bool carried = std::any_of(std::make_reverse_iterator(begin), characters_.rend(),
+                               [](const Character& c) { return HasWidth(c.shown); });
     for (auto c = begin; c != characters_.end(); ++c) {
         carried = carried || HasWidth(c->shown);
         if (carried) {

@@ -160,6 +160,7 @@ TEST_F(ImportMenu, APathTypedAcrossAResizeIsShownAsItIsOpened) {
     console.Clear();
     type();
     console.QueueInput("c\r");
+    console.QueuePause();
     console.QueueKey(Platform::Key::Spacebar, U' ');
     Program::ShowImportMenu();
     EXPECT_EQ(console.Row(0), "Date: 03/14/2024 09:26:53") << "the file was opened and shown";

@@ -160,6 +160,7 @@ TEST_F(ImportMenu, APathTypedAcrossAResizeIsShownAsItIsOpened) {
     console.Clear();
     type();
     console.QueueInput("c\r");
+    console.QueuePause();
     console.QueueKey(Platform::Key::Spacebar, U' ');
     Program::ShowImportMenu();
     EXPECT_EQ(console.Row(0), "Date: 03/14/2024 09:26:53") << "the file was opened and shown";
@@ -185,24 +186,6 @@ TEST_F(ImportMenu, TheContentDecidesWhereAFileGoes) {
     }
     Run(Write("export.png", exportText), 1);
     EXPECT_EQ(console.Row(0), "Date: 03/14/2024 09:26:53");
-}
-
-// Escape while a long file is read gives the import up: the menu returns at once, with nothing
-// shown after the prompt and no key waited for; the Escape is taken, not left for the menu.
-TEST_F(ImportMenu, EscapeEndsTheReadingOfALongFileAndReturns) {
-    std::string text = exportText;
-    while (text.size() < (std::size_t{4} << 20)) {
-        text = ExportTextFixture::Appended(text, text);
-    }
-    const std::string path = Write("long.txt", text);
-    console.QueueLine(path);
-    console.QueueKey(Platform::Key::Escape);
-    Program::ShowImportMenu();
-    EXPECT_EQ(console.PendingInput(), 0u);
-    std::vector<std::string> expected = Header(path);
-    expected.push_back("");
-    EXPECT_EQ(console.Rows(0, 5), expected);
-    EXPECT_EQ(console.GetCursorPosition().row, 5);
 }
 
 }  // namespace

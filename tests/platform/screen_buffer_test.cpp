@@ -375,3 +375,53 @@ TEST(ScreenBuffer, CellsAreCountedAsATerminalCountsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// After is where Write leaves the cursor, at every column of every small width, for a character
+// of each width: the echo of a typed line relies on it for rows that scrolled away.
+TEST(ScreenBuffer, AfterIsWhereWriteLeavesTheCursor) {
+    for (int width = 1; width <= 4; ++width) {
+        for (int column = 0; column <= width; ++column) {
+            for (const char32_t ch : {U'a', U'\ud55c', U'\u0301', U'\uFFFD'}) {
+                SCOPED_TRACE(std::to_string(width) + " columns, at " + std::to_string(column) + ", U+" +
+                             std::to_string(static_cast<unsigned>(ch)));
+                ScreenBuffer buffer(width, 4, 4);
+                buffer.SetCursor(column, 1);
+                buffer.Write(std::u32string(1, ch));
+                const Platform::CursorPosition after = buffer.After({column, 1}, ch);
+                EXPECT_EQ(after.column, buffer.Cursor().column);
+                EXPECT_EQ(after.row, buffer.Cursor().row);
+                EXPECT_EQ(buffer.After({column, -5}, ch).row - -5, after.row - 1) << "any row, even above the buffer";
+            }
+        }
+    }
+}
+
+TEST(ScreenBuffer, BlankBetweenBlanksFromOnePositionUpToAnotherAndNoMore) {
+    ScreenBuffer buffer(4, 4, 4);
+    buffer.Write(U"abcdefghijklmn");
+    buffer.SetForeground(ConsoleColor::Red);
+    buffer.BlankBetween({2, 0}, {1, 2});
+    EXPECT_EQ(RowText(buffer, 0), "ab  ");
+    EXPECT_EQ(RowText(buffer, 1), "    ");
+    EXPECT_EQ(RowText(buffer, 2), " jkl");
+    EXPECT_EQ(RowText(buffer, 3), "mn  ");
+    EXPECT_EQ(buffer.At(3, 1).foreground, ConsoleColor::Red);
+    EXPECT_EQ(buffer.Cursor().column, 2);
+    EXPECT_EQ(buffer.Cursor().row, 3);
+    // Rows outside the buffer are passed over.
+    buffer.BlankBetween({1, -2}, {2, 9});
+    EXPECT_EQ(RowText(buffer, 3), "    ");
+}
+
+TEST(ScreenBuffer, ScrolledRowsCountsEveryRowTheBufferMovedUp) {
+    ScreenBuffer buffer(4, 2, 3);
+    buffer.Write(U"a\nb\nc");
+    EXPECT_EQ(buffer.ScrolledRows(), 0u);
+    buffer.Write(U"\nd\ne\n");
+    EXPECT_EQ(buffer.ScrolledRows(), 3u);
+    EXPECT_EQ(RowText(buffer, 0), "d   ");
+}
+
+}  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A SIGTERM, and then a SIGHUP, while a plaintext export replaces a file and is being flushed to
-# disk: the program ends by that signal, the file it was replacing is unchanged, and no other
-# file in the folder holds the words. The flush is held by strace, which delays every fsync and
-# fdatasync of the running program; without permission to trace, the test is skipped.
+# disk, and a SIGTERM while its complete file is being linked under its hidden name: the program
+# ends by that signal, the file it was replacing is unchanged, and no other file in the folder
+# holds the words. The call is held by strace, which delays it in the running program; without
+# permission to trace, the test is skipped.
 source "$(dirname "$0")/lib.sh"
 
 command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 77; }
@@ -49,7 +50,10 @@ all_threads_traced() {
 }
 
 start_shell
-for signal in TERM HUP; do
+# The signal, the calls held and for how many microseconds. The flush is held until the program has
+# ended; the link only briefly, since the signal path waits for it.
+for round in "TERM fsync,fdatasync 30000000" "HUP fsync,fdatasync 30000000" "TERM linkat 3000000"; do
+    read -r signal calls delay <<<"$round"
     printf "$old" >"$WORKDIR/wallet.txt"
     start_program
     allow_unencrypted_exports
@@ -78,14 +82,14 @@ for signal in TERM HUP; do
     wait_for '^Are You Sure\? \(Y/N\): ?$'
 
     pid=$(program_pid)
-    # Only these calls stop the program, so a stopped thread is one held in its flush.
-    strace -f --seccomp-bpf -qq -o /dev/null -e trace=fsync,fdatasync -e inject=fsync,fdatasync:delay_enter=30000000 -p "$pid" 2>/dev/null &
+    # Only these calls stop the program, so a stopped thread is one held in them.
+    strace -f --seccomp-bpf -qq -o /dev/null -e trace="$calls" -e inject="$calls":delay_enter="$delay" -p "$pid" 2>/dev/null &
     tracer=$!
     within_10_s all_threads_traced "$pid" || fail "strace did not attach to the program"
     send Y
-    # The export is written and held in its flush: its bytes exist, unnamed or not.
+    # The export is written and held in the call: its bytes exist, unnamed or not.
     held() { grep -q '^State:.*(tracing stop)' /proc/"$pid"/task/*/status 2>/dev/null; }
-    within_10_s held || fail "the export never reached its flush"
+    within_10_s held || fail "the export never reached $calls"
     kill -s "$signal" "$pid"
     # The program put the terminal back and its other threads are gone: it is ending. strace
     # would hold the last thread in its exit until the delay is over, so it is sent away.
@@ -96,9 +100,9 @@ for signal in TERM HUP; do
     expect_exit_code $((128 + $(kill -l "$signal")))
     expect_terminal_restored
 
-    [ "$(cat "$WORKDIR/wallet.txt")" = "$(printf "$old")" ] || fail "SIG$signal: the replaced file changed"
+    [ "$(cat "$WORKDIR/wallet.txt")" = "$(printf "$old")" ] || fail "SIG$signal in $calls: the replaced file changed"
     left=$(files_with_words "$words")
-    [ -z "$left" ] || fail "SIG$signal left the words in: $left"
+    [ -z "$left" ] || fail "SIG$signal in $calls left the words in: $left"
 done
 
 echo PASS

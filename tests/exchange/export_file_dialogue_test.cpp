@@ -563,6 +563,38 @@ TEST_F(FailedExport, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"wallet.enc"});
 }
 
+TEST_F(FailedExport, AReplaceInAFolderThatCannotBeWrittenNamesTheFolder) {
+    const std::string old(100, 'o');
+    std::filesystem::create_directory("locked");
+    WriteFileBytes("locked/wallet.enc", old);
+    ::chmod("locked", 0555);
+    ScopedFilePermissionChecks permissionChecks;
+    Passwords(kPassword, kPassword);
+    NameAndNote("locked/wallet", "my note");
+    Digit(1);
+    console.QueueText("Y");
+    AnyKey();
+    EXPECT_TRUE(Run());
+    // The folder's absolute name makes the line longer than a row: it is read across its rows.
+    const int last = RowOf("Press Any Key To Go Back...") - 1;
+    ASSERT_GT(last, 0) << Dump();
+    int first = last;
+    while (first > 0 && console.Row(first).rfind("Could Not Export File: ", 0) != 0) {
+        --first;
+    }
+    std::string message;
+    for (const std::string& row : console.Rows(first, last)) {
+        message += row;
+    }
+    std::erase(message, ' ');
+    std::string expected = "Could Not Export File: Cannot replace 'locked/wallet.enc': Permission denied to write in the "
+                           "folder '" + (folder / "locked") + "'";
+    std::erase(expected, ' ');
+    EXPECT_EQ(message, expected) << Dump();
+    EXPECT_EQ(console.ForegroundAt(0, first), ConsoleColor::Red);
+    EXPECT_EQ(ReadFileBytes("locked/wallet.enc"), old);
+}
+
 TEST_F(FailedExport, ALinkToANamedPipeIsAskedAboutThenRefusedAndKept) {
     // A link that leads nowhere is an existing name too: the question comes before anything is written.
     ASSERT_EQ(::mkfifo("pipe", 0600), 0);

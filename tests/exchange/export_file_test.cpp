@@ -154,6 +154,32 @@ TEST_F(ExportFile, AFileWithoutWritePermissionIsRefusedAndKept) {
     }
 }
 
+TEST_F(ExportFile, AReplaceThatTheFolderRefusesNamesTheFolder) {
+    // The file itself may be written; its folder may not, so no new file can take its place.
+    const std::string old = "Date: 01/02/2023 04:05:06\r\n";
+    std::filesystem::create_directory(folder.Path() / "locked");
+    WriteFileBytes(folder / "locked/wallet.txt", old);
+    ::chmod((folder / "locked/wallet.txt").c_str(), 0600);
+    std::filesystem::create_symlink("locked/wallet.txt", folder.Path() / "link.txt");
+    ::chmod((folder / "locked").c_str(), 0555);
+    {
+        ScopedFilePermissionChecks permissionChecks;
+        for (const std::string& path : {folder / "locked/wallet.txt", folder / "link.txt"}) {
+            try {
+                Program::WriteExportFile(path, Bytes("new"));
+                ADD_FAILURE() << path << " was replaced";
+            } catch (const Program::IoError& error) {
+                EXPECT_EQ(std::string(error.what()), "Cannot replace '" + path +
+                                                         "': Permission denied to write in the folder '" +
+                                                         (folder / "locked") + "'");
+            }
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(folder / "locked/wallet.txt"), old);
+    EXPECT_EQ(FileMode(folder / "locked/wallet.txt"), 0600u);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"link.txt", "locked"}));
+}
+
 TEST_F(ExportFile, FailuresNameThePathAndTheReason) {
     struct Case {
         std::string path;

@@ -251,6 +251,51 @@ TEST(ExportFileSteps, AnEndingSignalAsTheHiddenNameIsMadeOrRenamedLeavesNoOtherN
     }
 }
 
+// A new export takes a name that nothing held; a file that takes it while the export is written
+// is kept, and the export is refused instead of replacing a file nobody was asked about.
+TEST(ExportFileSteps, ANameTakenWhileANewExportIsWrittenIsKept) {
+    struct Case {
+        std::string description;
+        HeldChild::UnnamedFiles unnamed;
+        bool (*namedAt)(const HeldCall&);
+    };
+    const Case cases[] = {
+        {"an unnamed file", HeldChild::UnnamedFiles::Allowed, IsLink},
+        {"a named temporary file", HeldChild::UnnamedFiles::Refused, IsRename},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        const std::string target = folder / "wallet.txt";
+        HeldChild child(FileSystemCalls(), c.unnamed, [&](const std::function<bool()>& hold) {
+            if (!hold()) {
+                return;
+            }
+            try {
+                Program::WriteExportFile(target, Bytes(kNew));
+            } catch (const Program::IoError& error) {
+                ::_exit(error.what() == "Cannot create '" + target + "': File exists" ? 0 : 1);
+            }
+            ::_exit(2);
+        });
+        if (!child.Held()) {
+            GTEST_SKIP() << "the kernel refuses to hold system calls (seccomp user notification)";
+        }
+        bool taken = false;
+        while (const std::optional<HeldCall> call = child.Next()) {
+            if (!taken && c.namedAt(*call)) {
+                WriteFileBytes(target, kOld);
+                taken = true;
+            }
+            child.Continue(*call);
+        }
+        const int status = child.Wait();
+        ASSERT_TRUE(taken) << c.description << ": the file was never named";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.description << ": status " << status;
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"wallet.txt"}) << c.description;
+        EXPECT_EQ(ReadFileBytes(target), kOld) << c.description;
+    }
+}
+
 void NoRestore() noexcept {}
 
 // A fault or SIGABRT is handled in the thread that has it, which may be the writing thread in the

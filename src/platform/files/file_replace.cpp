@@ -21,8 +21,10 @@ namespace Platform {
 
 namespace {
 
-const std::string kCreate = "Cannot create";
 const std::string kReplace = "Cannot replace";
+
+// Whether a file of the name was there when the write began: the errors say which.
+enum class Outcome { NewFile, Replaced };
 
 // A hidden name in the folder that nobody can guess: ".export-" and 12 random letters and digits.
 std::string RandomTemporaryName(const std::string& folder) {
@@ -52,8 +54,9 @@ std::string AbsoluteFolder(const std::string& folder) {
 // existing file, or from the start where the file system cannot make unnamed files.
 class NewContent {
 public:
-    NewContent(std::string folder, std::string path, const std::string& what)
-        : folder_(std::move(folder)), path_(std::move(path)), what_(what) {
+    NewContent(std::string folder, std::string path, Outcome outcome)
+        : folder_(std::move(folder)), path_(std::move(path)), outcome_(outcome),
+          what_(outcome == Outcome::Replaced ? kReplace : "Cannot create") {
         file_.emplace(::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kOwnerOnly));
         if (file_->Get() >= 0) {
             return;
@@ -86,8 +89,18 @@ public:
         WriteAllAndFlush(*file_, bytes, path_);
     }
 
-    // The complete file takes the name target, which nothing held when it was looked at.
-    void Create(const std::string& target) {
+    // The complete file takes the name target: a new file's, or the place of the old one.
+    void Place(const std::string& target) {
+        if (outcome_ == Outcome::NewFile) {
+            TakeFreeName(target);
+        } else {
+            TakePlaceOf(target);
+        }
+    }
+
+private:
+    // Nothing held the name when it was looked at; whatever took it since is kept.
+    void TakeFreeName(const std::string& target) {
         if (!pending_) {
             if (LinkAs(target) != 0) {
                 RaiseFolderError(errno);
@@ -105,8 +118,7 @@ public:
         pending_.reset();
     }
 
-    // The complete file takes the place of target.
-    void Replace(const std::string& target) {
+    void TakePlaceOf(const std::string& target) {
         if (!pending_) {
             Name([&](const std::string& name) { return LinkAs(name); });
         }
@@ -116,7 +128,6 @@ public:
         pending_.reset();
     }
 
-private:
     // Links the unnamed file under name; -1 with errno set when it could not.
     int LinkAs(const std::string& name) const {
         const std::string link = "/proc/self/fd/" + std::to_string(file_->Get());
@@ -154,7 +165,7 @@ private:
 
     // For a replace the file itself was found writable, so a refusal comes from its folder.
     [[noreturn]] void RaiseFolderError(int error) const {
-        if (error == EACCES && what_ == kReplace) {
+        if (error == EACCES && outcome_ == Outcome::Replaced) {
             RaiseIoError(what_, path_,
                          std::system_category().message(error) + " to write in the folder '" +
                              AbsoluteFolder(folder_) + "'");
@@ -164,6 +175,7 @@ private:
 
     const std::string folder_;
     const std::string path_;
+    const Outcome outcome_;
     const std::string what_;
     std::optional<FileDescriptor> file_;
     std::optional<PendingTemporaryFile> pending_;
@@ -181,13 +193,9 @@ void ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
         RefuseWithoutWritePermission(target, *mode, kReplace, path);
     }
     const std::string folder = FolderOf(target);
-    NewContent content(folder, path, mode ? kReplace : kCreate);
+    NewContent content(folder, path, mode ? Outcome::Replaced : Outcome::NewFile);
     content.Write(bytes);
-    if (mode) {
-        content.Replace(target);
-    } else {
-        content.Create(target);
-    }
+    content.Place(target);
     FlushFolder(folder);
 }
 

@@ -10,6 +10,7 @@
 #include "exchange/encrypted_container.h"
 #include "exchange/export_file.h"
 #include "platform/crypto/secure_containers.h"
+#include "platform/crypto/stack_wipe.h"
 #include "ui/word_grid.h"
 
 namespace Program {
@@ -94,6 +95,8 @@ Platform::SecureBytes BuildExportText(std::string_view note, const ExportContent
 
 void WriteMnemonic(const ExportTarget& target, std::string_view note, const ExportContent& content,
                    std::chrono::system_clock::time_point now) {
+    // The key derivations wipe what their own calls left, not their own frames.
+    const Platform::StackWipe stackWipe;
     const Platform::SecureBytes text = BuildExportText(note, content, now);
     switch (target.form) {
         case ExportTarget::Form::AppendedToPlaintextFile: {

@@ -73,6 +73,12 @@ TEST(EchoField, TheFieldShowsTheLineHeldAcrossResizesAndScrolling) {
          {"abcd\ud55c", "=7,5", "=8,5"}, "abcd\ud55c", {"> abcd\ud55c", "", ""}},
         {"MarksStayOnTheirCharacterWhenItWraps", 6, 5, "> ", Read::Line,
          {"abce\u0301", "=5,5", "f"}, "abce\u0301f", {"> abc", "e\u0301f", ""}},
+        {"AJoinerTypedLastShowsAsReplacement", 20, 5, "> ", Read::Line,
+         {"a\u200d"}, "a\u200d", {"> a\uFFFD", "", ""}},
+        {"AJoinerShowsAsItselfOnceACharacterFollowsIt", 20, 5, "> ", Read::Line,
+         {"a\u200d", "b"}, "a\u200db", {"> a\u200db", "", ""}},
+        {"BackspaceLeavesAJoinerLastAgain", 20, 5, "> ", Read::Line,
+         {"a\u200d", "b", "\b"}, "a\u200d", {"> a\uFFFD", "", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

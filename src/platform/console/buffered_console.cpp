@@ -185,8 +185,14 @@ std::optional<CursorPosition> BufferedConsole::EchoFieldStart() {
 
 namespace {
 
-// What a key types into a line: characters 0..31 and 127..159, and keys that type none, are no text.
-bool TypesText(const KeyInfo& key) { return key.keyChar >= 0x20 && (key.keyChar < 0x7f || key.keyChar >= 0xa0); }
+// What a key types into a line: controls and keys that type no character are no text. A password
+// also takes no character of 127..159; a line keeps those, and its echo shows them as U+FFFD.
+bool TypesText(const KeyInfo& key, LineEcho echo) {
+    if (key.keyChar < 0x20 || key.keyChar == 0x7f) {
+        return false;
+    }
+    return echo == LineEcho::Shown || key.keyChar < 0x80 || key.keyChar >= 0xa0;
+}
 
 }  // namespace
 
@@ -222,7 +228,7 @@ std::optional<SecureString> BufferedConsole::ReadEchoedLine(LineEcho echo, RawBy
         }
         if (key->key == Key::Backspace) {
             change([](EchoField& field, ScreenBuffer& b) { field.Backspace(b); });
-        } else if (TypesText(*key)) {
+        } else if (TypesText(*key, echo)) {
             change([&](EchoField& field, ScreenBuffer& b) { field.Type(b, key->keyChar); });
         } else if (rawBytes == RawBytes::Kept && key->rawSize > 0) {
             change([&](EchoField& field, ScreenBuffer& b) {

@@ -20,8 +20,14 @@ void EchoField::FollowScrolling(const ScreenBuffer& buffer) {
 }
 
 void EchoField::Type(ScreenBuffer& buffer, char32_t character) {
+    // A joiner shows as itself only once a character follows it: its picture changes with this one.
+    const bool joinerBefore = line_.EndsWithJoiner();
     line_.Append(character);
-    DrawLast(buffer);
+    if (joinerBefore) {
+        Redraw(buffer);
+    } else {
+        DrawLast(buffer);
+    }
 }
 
 void EchoField::TypeRawByte(ScreenBuffer& buffer, std::uint8_t byte) {

@@ -1,7 +1,6 @@
 #include "platform/console/typed_line.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "platform/text/unicode.h"
 
@@ -9,25 +8,27 @@ namespace Platform {
 
 namespace {
 
-// What the screen may show of a typed character: the rule every text from outside follows.
-char32_t ShownCharacter(char32_t character) {
-    const SecureString shown = ShownText(EncodeUtf8(character).view());
-    return DecodeUtf8At(shown, 0).value;
-}
-
 bool HasWidth(char32_t shown) { return CharacterWidth(shown) != 0; }
 
 }  // namespace
 
 void TypedLine::Append(char32_t character) {
     const Utf8Bytes bytes = EncodeUtf8(character);
-    Character typed{{}, static_cast<std::uint8_t>(bytes.size), ShownCharacter(character)};
+    Character typed{{}, static_cast<std::uint8_t>(bytes.size), character};
     std::copy_n(bytes.bytes, bytes.size, typed.bytes.begin());
     characters_.push_back(typed);
 }
 
 void TypedLine::AppendRawByte(std::uint8_t byte) {
     characters_.push_back(Character{{static_cast<char>(byte)}, 1, kReplacementCharacter});
+}
+
+bool TypedLine::EndsWithJoiner() const { return !characters_.empty() && IsJoiner(characters_.back().typed); }
+
+char32_t TypedLine::Shown(std::size_t i) const {
+    const char32_t before = i > 0 ? characters_[i - 1].typed : 0;
+    const char32_t after = i + 1 < characters_.size() ? characters_[i + 1].typed : 0;
+    return ShownCodePoint(before, characters_[i].typed, after);
 }
 
 bool TypedLine::RemoveLast() {
@@ -53,14 +54,17 @@ SecureU32String TypedLine::Picture(LineEcho echo, std::size_t first) const {
         picture.assign(characters_.size() - std::min(first, characters_.size()), U'*');
         return picture;
     }
-    const auto begin = characters_.begin() + static_cast<std::ptrdiff_t>(std::min(first, characters_.size()));
+    const std::size_t begin = std::min(first, characters_.size());
     // Searched from the end, so that drawing one added character does not read the whole line.
-    bool carried = std::any_of(std::make_reverse_iterator(begin), characters_.rend(),
-                               [](const Character& c) { return HasWidth(c.shown); });
-    for (auto c = begin; c != characters_.end(); ++c) {
-        carried = carried || HasWidth(c->shown);
+    bool carried = false;
+    for (std::size_t i = begin; i > 0 && !carried; --i) {
+        carried = HasWidth(Shown(i - 1));
+    }
+    for (std::size_t i = begin; i < characters_.size(); ++i) {
+        const char32_t shown = Shown(i);
+        carried = carried || HasWidth(shown);
         if (carried) {
-            picture.push_back(c->shown);
+            picture.push_back(shown);
         }
     }
     return picture;

@@ -12,7 +12,7 @@ namespace Platform {
 enum class LineEcho { Shown, Masked };
 
 // The line being typed: its characters in order, each with the bytes it adds to the line and the
-// code point its echo shows. The line's bytes and its picture are both read from this one
+// code point it stands for; its echo shows each as the screen shows text from outside. The line's bytes and its picture are both read from this one
 // sequence, so what is held and what is shown cannot drift apart. Wiped when it ends.
 class TypedLine {
 public:
@@ -26,6 +26,8 @@ public:
     bool RemoveLast();
 
     bool Empty() const { return characters_.empty(); }
+    // True when the last character is a joiner: what it shows depends on the character after it.
+    bool EndsWithJoiner() const;
     std::size_t Size() const { return characters_.size(); }
     // The line as typed.
     SecureString Bytes() const;
@@ -38,8 +40,11 @@ private:
     struct Character {
         std::array<char, 4> bytes;
         std::uint8_t size;
-        char32_t shown;
+        char32_t typed;  // U+FFFD for a raw byte
     };
+
+    // What character i shows, judged by its neighbours as text from outside is.
+    char32_t Shown(std::size_t i) const;
 
     SecureVector<Character> characters_;
 };

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "exchange/encrypted_container.h"
+#include "exchange/passwords/encrypted_container.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/program_state.h"
-#include "exchange/encrypted_container.h"
-#include "exchange/qr_code_png.h"
-#include "exchange/qr_image_decoding.h"
+#include "exchange/passwords/encrypted_container.h"
+#include "exchange/qr/qr_code_png.h"
+#include "exchange/qr/qr_image_decoding.h"
 #include "platform/image/image_loader.h"
 #include "platform/image/luminance.h"
 #include "platform/text/base64.h"

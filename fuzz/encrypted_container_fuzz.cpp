@@ -9,7 +9,7 @@
 
 #include "platform/errors.h"
 #include "core/program_state.h"
-#include "exchange/encrypted_container.h"
+#include "exchange/passwords/encrypted_container.h"
 #include "platform/crypto/aes_gcm.h"
 #include "platform/crypto/secure_containers.h"
 

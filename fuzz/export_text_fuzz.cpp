@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "core/program_state.h"
-#include "exchange/export_text_lines.h"
-#include "exchange/exported_content_checks.h"
-#include "exchange/imported_content_display.h"
-#include "exchange/imported_export_blocks.h"
+#include "exchange/text/export_text_lines.h"
+#include "exchange/text/exported_content_checks.h"
+#include "exchange/import/imported_content_display.h"
+#include "exchange/import/imported_export_blocks.h"
 #include "platform/console/buffered_console.h"
 #include "platform/crypto/secure_containers.h"
 #include "platform/text/unicode.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "exchange/qr_image_decoding.h"
+#include "exchange/qr/qr_image_decoding.h"
 #include "platform/crypto/secure_containers.h"
 #include "platform/errors.h"
 #include "platform/image/image_loader.h"

@@ -25,9 +25,9 @@
 #include "app/mnemonic/seed_display.h"
 #include "app/word_cycle/word_cycle_generator.h"
 #include "core/program_state.h"
-#include "exchange/export_file_dialogue.h"
-#include "exchange/import_menu.h"
-#include "exchange/qr_code_export.h"
+#include "exchange/export/export_file_dialogue.h"
+#include "exchange/import/import_menu.h"
+#include "exchange/qr/qr_code_export.h"
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
 

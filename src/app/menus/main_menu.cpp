@@ -6,7 +6,7 @@
 #include "app/menus/settings_screen.h"
 #include "app/mnemonic/mnemonic_verification.h"
 #include "core/program_state.h"
-#include "exchange/import_menu.h"
+#include "exchange/import/import_menu.h"
 #include "platform/console/console.h"
 #include "ui/menu_keys.h"
 #include "ui/title_block.h"

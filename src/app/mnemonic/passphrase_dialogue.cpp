@@ -4,7 +4,7 @@
 
 #include "app/mnemonic/seed_display.h"
 #include "core/program_state.h"
-#include "exchange/password_entry.h"
+#include "exchange/passwords/password_entry.h"
 #include "platform/console/console.h"
 #include "platform/crypto/secure_containers.h"
 #include "ui/colored_write.h"

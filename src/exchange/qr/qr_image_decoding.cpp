@@ -1,0 +1,45 @@
+#include "exchange/qr/qr_image_decoding.h"
+
+#include <vector>
+
+#include "platform/crypto/secure_containers.h"
+#include "platform/image/image_loader.h"
+#include "platform/image/luminance.h"
+#include "platform/image/qr_reader.h"
+#include "platform/image/qr_search_process.h"
+
+namespace Program {
+
+namespace {
+
+constexpr const char* kImageFileTooLarge =
+    "The image file is too large: images of more than 64 MiB are not opened.";
+
+std::optional<Platform::SecureString> ReadQrCodeFromImage(Platform::RgbaImage image) {
+    const std::vector<std::uint8_t> luminance = Platform::ComputeLuminance(image);
+    // The colour pixels take four times the luminance's memory: let them go before the search.
+    image.pixels.reset();
+    return Platform::ReadQrCode(luminance, image.width, image.height);
+}
+
+}  // namespace
+
+std::optional<Platform::SecureString> DecodeQrImage(ImportFile& file, const std::function<bool()>& stopRequested) {
+    // The file's bytes are let go once the search is over.
+    const Platform::SecureBytes bytes = file.ReadRest(kMaxQrImageFileSize, kImageFileTooLarge);
+    return Platform::SearchInChildProcess(
+        [&bytes] { return DecodeQrImageData(bytes, kMaxQrImagePixels, kMaxQrImageDecodeBytes); },
+        {kQrSearchBudget, stopRequested});
+}
+
+std::optional<Platform::SecureString> DecodeQrImage(const std::string& path) {
+    ImportFile file(path);
+    return DecodeQrImage(file);
+}
+
+std::optional<Platform::SecureString> DecodeQrImageData(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
+                                             std::uint64_t maxDecodeBytes) {
+    return ReadQrCodeFromImage(Platform::DecodeImage(bytes, maxPixels, maxDecodeBytes));
+}
+
+}  // namespace Program

@@ -79,6 +79,12 @@ std::size_t LockedByProcess() {
     return 0;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMlockLocks = false;  // the address sanitizer turns mlock into a no-op
+#else
+constexpr bool kMlockLocks = true;
+#endif
+
 bool MayLock(std::size_t bytes) {
     rlimit limit{};
     return ::getrlimit(RLIMIT_MEMLOCK, &limit) == 0 &&
@@ -91,11 +97,7 @@ bool MayLock(std::size_t bytes) {
 TEST(LockedPool, RandomRequestsMatchAModelOfTheBlocksHeld) {
     TestSupport::OwnMemory memory;
     ASSERT_TRUE(memory.Readable());
-#if defined(__SANITIZE_ADDRESS__)
-    const bool checkLocks = false;  // mlock is a no-op there
-#else
-    const bool checkLocks = MayLock(64 * kChunk);
-#endif
+    const bool checkLocks = kMlockLocks && MayLock(64 * kChunk);
     for (const unsigned seed : {1u, 2u, 3u}) {
         const std::size_t lockedBefore = LockedByProcess();
         std::mt19937 random(seed);

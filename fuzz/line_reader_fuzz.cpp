@@ -35,7 +35,7 @@ constexpr char32_t kInteresting[] = {
 struct ExpectedLine {
     struct Character {
         Platform::SecureString bytes;
-        char32_t shown;
+        char32_t typed;  // U+FFFD for a raw byte
     };
     std::deque<Character> characters;
 
@@ -44,17 +44,20 @@ struct ExpectedLine {
         for (const Character& c : characters) bytes += c.bytes;
         return bytes;
     }
+    // Each character as text from outside is shown, judged with its neighbours.
     Platform::SecureU32String Picture(Read read) const {
+        Platform::SecureU32String typed;
+        for (const Character& c : characters) typed.push_back(c.typed);
         Platform::SecureU32String picture;
         bool carried = false;
-        for (const Character& c : characters) {
-            carried = carried || Platform::CharacterWidth(c.shown) != 0;
+        Platform::ForEachShownCodePoint(typed, [&](std::size_t, char32_t shown) {
+            carried = carried || Platform::CharacterWidth(shown) != 0;
             if (read == Read::Masked) {
                 picture.push_back(U'*');
             } else if (carried) {
-                picture.push_back(c.shown);
+                picture.push_back(shown);
             }
-        }
+        });
         return picture;
     }
 };
@@ -136,7 +139,9 @@ private:
 
     // What the reader does with the key, applied to the expected line.
     void Expect(const Platform::KeyInfo& key) {
-        const bool text = key.keyChar >= 0x20 && (key.keyChar < 0x7f || key.keyChar >= 0xa0);
+        // A password takes no character of 127..159; a line keeps 128..159 and shows them as U+FFFD.
+        const bool text = key.keyChar >= 0x20 && key.keyChar != 0x7f &&
+                          (read_ != Read::Masked || key.keyChar < 0x80 || key.keyChar >= 0xa0);
         if (key.key == Platform::Key::Enter) {
             return;
         }
@@ -145,9 +150,7 @@ private:
         } else if (key.key == Platform::Key::Backspace) {
             if (!expected_.characters.empty()) expected_.characters.pop_back();
         } else if (text) {
-            const Platform::SecureString shown = Platform::ShownText(Platform::EncodeUtf8(key.keyChar).view());
-            expected_.characters.push_back(
-                {Platform::SecureString(Platform::EncodeUtf8(key.keyChar).view()), Platform::DecodeUtf8At(shown, 0).value});
+            expected_.characters.push_back({Platform::SecureString(Platform::EncodeUtf8(key.keyChar).view()), key.keyChar});
         } else if (read_ == Read::Path) {
             for (std::size_t i = 0; i < key.rawSize; ++i) {
                 expected_.characters.push_back(

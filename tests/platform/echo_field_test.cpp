@@ -79,6 +79,8 @@ TEST(EchoField, TheFieldShowsTheLineHeldAcrossResizesAndScrolling) {
          {"a\u200d", "b"}, "a\u200db", {"> a\u200db", "", ""}},
         {"BackspaceLeavesAJoinerLastAgain", 20, 5, "> ", Read::Line,
          {"a\u200d", "b", "\b"}, "a\u200d", {"> a\uFFFD", "", ""}},
+        {"ARawByteAfterAJoinerShowsItAsItself", 20, 5, "> ", Read::Path,
+         {"a\u200d", "\xff"}, "a\u200d\xff", {"> a\u200d\uFFFD", "", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,19 +20,24 @@ void EchoField::FollowScrolling(const ScreenBuffer& buffer) {
 }
 
 void EchoField::Type(ScreenBuffer& buffer, char32_t character) {
-    // A joiner shows as itself only once a character follows it: its picture changes with this one.
     const bool joinerBefore = line_.EndsWithJoiner();
     line_.Append(character);
+    DrawAdded(buffer, joinerBefore);
+}
+
+void EchoField::TypeRawByte(ScreenBuffer& buffer, std::uint8_t byte) {
+    const bool joinerBefore = line_.EndsWithJoiner();
+    line_.AppendRawByte(byte);
+    DrawAdded(buffer, joinerBefore);
+}
+
+void EchoField::DrawAdded(ScreenBuffer& buffer, bool joinerBefore) {
+    // A joiner shows as itself only once a character follows it: its picture changed with this one.
     if (joinerBefore) {
         Redraw(buffer);
     } else {
         DrawLast(buffer);
     }
-}
-
-void EchoField::TypeRawByte(ScreenBuffer& buffer, std::uint8_t byte) {
-    line_.AppendRawByte(byte);
-    DrawLast(buffer);
 }
 
 void EchoField::Backspace(ScreenBuffer& buffer) {

@@ -31,6 +31,8 @@ public:
 private:
     // Moves the recorded positions up by the rows the buffer scrolled since they were taken.
     void FollowScrolling(const ScreenBuffer& buffer);
+    // Draws what a character added changed: the whole field when it follows a joiner.
+    void DrawAdded(ScreenBuffer& buffer, bool joinerBefore);
     // Draws the last character's picture after the rest, where the drawing ended.
     void DrawLast(ScreenBuffer& buffer);
 

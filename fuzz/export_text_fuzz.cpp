@@ -20,14 +20,18 @@
 
 namespace {
 
-// A console of a chosen size whose every key read is Enter.
+// A console of a chosen size whose every key read is Enter. Input waits at every other look, so
+// a screen that drops the keys typed ahead of a prompt ends its dropping.
 class FuzzConsole : public Platform::BufferedConsole {
 public:
     using BufferedConsole::BufferedConsole;
 
 protected:
     std::optional<Platform::KeyInfo> NextKey() override { return Platform::KeyInfo{Platform::Key::Enter, U'\r'}; }
-    bool InputWaiting() override { return true; }
+    bool InputWaiting() override { return (++looks_ % 2) != 0; }
+
+private:
+    unsigned looks_ = 0;
 };
 
 }  // namespace

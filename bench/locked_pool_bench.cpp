@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/crypto/locked_pool.h"
+#include "platform/memory/locked_pool.h"
 
 namespace {
 

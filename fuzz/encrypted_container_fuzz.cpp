@@ -11,7 +11,7 @@
 #include "core/program_state.h"
 #include "exchange/passwords/encrypted_container.h"
 #include "platform/crypto/aes_gcm.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool initialized = (Program::Initialize(), true);

@@ -15,7 +15,7 @@
 #include "exchange/import/imported_content_display.h"
 #include "exchange/import/imported_export_blocks.h"
 #include "platform/console/buffered_console.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/text/unicode.h"
 
 namespace {

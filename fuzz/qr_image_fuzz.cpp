@@ -10,7 +10,7 @@
 #include <span>
 
 #include "exchange/qr/qr_image_decoding.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/errors.h"
 #include "platform/image/image_loader.h"
 

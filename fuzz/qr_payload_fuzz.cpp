@@ -9,7 +9,7 @@
 #include "core/program_state.h"
 #include "core/word_lookup.h"
 #include "exchange/text/mnemonic_text_parsing.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/errors.h"
 #include "platform/text/base64.h"
 

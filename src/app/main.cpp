@@ -4,7 +4,7 @@
 #include "app/menus/main_menu.h"
 #include "core/program_state.h"
 #include "platform/console/terminal_console.h"
-#include "platform/crypto/core_dumps.h"
+#include "platform/memory/core_dumps.h"
 
 int main() {
     Platform::ForbidCoreDumps();

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 namespace Program {
 

@@ -7,8 +7,8 @@
 #include "core/base58.h"
 #include "platform/errors.h"
 #include "platform/crypto/hmac_sha512.h"
-#include "platform/crypto/secure_containers.h"
-#include "platform/crypto/stack_wipe.h"
+#include "platform/memory/secure_containers.h"
+#include "platform/memory/stack_wipe.h"
 
 namespace Program {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/crypto/sha256.h"
 
 namespace Program {

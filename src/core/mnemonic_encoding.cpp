@@ -8,8 +8,8 @@
 #include "core/program_state.h"
 #include "core/word_lookup.h"
 #include "platform/crypto/random.h"
-#include "platform/crypto/secure_containers.h"
-#include "platform/crypto/stack_wipe.h"
+#include "platform/memory/secure_containers.h"
+#include "platform/memory/stack_wipe.h"
 
 namespace Program {
 

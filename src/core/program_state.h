@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 // The program-wide state that more than one screen needs. Every run starts from the values that
 // Initialize sets; nothing is persisted.

@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "platform/crypto/pbkdf2.h"
 #include "platform/text/unicode.h"
-#include "platform/crypto/stack_wipe.h"
+#include "platform/memory/stack_wipe.h"
 
 namespace Program {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 // Plain values of the tests against the secure types of the program.
 namespace Platform {

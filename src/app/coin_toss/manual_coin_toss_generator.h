@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/generators/captured_bits_display.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 namespace Program {
 

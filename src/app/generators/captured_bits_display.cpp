@@ -7,7 +7,7 @@
 #include "core/program_state.h"
 #include "core/word_lookup.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "ui/colored_write.h"
 #include "ui/console_line.h"
 #include "ui/word_grid.h"

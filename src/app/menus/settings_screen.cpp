@@ -6,7 +6,7 @@
 #include "app/help/help_texts.h"
 #include "core/program_state.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "ui/colored_write.h"
 #include "ui/fitted_layout.h"
 #include "ui/title_block.h"

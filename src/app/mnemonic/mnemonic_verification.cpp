@@ -9,7 +9,7 @@
 #include "app/mnemonic/mnemonic_word_entry.h"
 #include "core/mnemonic_validation.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "ui/colored_write.h"
 #include "ui/menu_keys.h"
 #include "ui/title_block.h"

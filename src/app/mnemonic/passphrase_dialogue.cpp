@@ -6,7 +6,7 @@
 #include "core/program_state.h"
 #include "exchange/passwords/password_entry.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "ui/colored_write.h"
 #include "ui/retry_prompt.h"
 

@@ -8,7 +8,7 @@
 #include "core/seed_derivation.h"
 #include "core/seed_hex.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/errors.h"
 #include "ui/colored_write.h"
 #include "ui/retry_prompt.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/word_cycle/word_cycle_session.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 // The drawing routines of the word cycle screen. Each holds consoleLock for all of its writes,
 // since the worker may be drawing the timer line meanwhile.

@@ -13,7 +13,7 @@
 #include "exchange/passwords/new_password_entry.h"
 #include "exchange/export/plaintext_export_warning.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/text/unicode.h"
 #include "ui/colored_write.h"
 #include "ui/menu_keys.h"

@@ -7,7 +7,7 @@
 
 #include "exchange/text/export_text_lines.h"
 #include "exchange/files/import_file.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 namespace Program {
 

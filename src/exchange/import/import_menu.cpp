@@ -12,7 +12,7 @@
 #include "exchange/qr/qr_code_import.h"
 #include "exchange/import/saved_export_import.h"
 #include "platform/console/console.h"
-#include "platform/crypto/stack_wipe.h"
+#include "platform/memory/stack_wipe.h"
 #include "platform/text/white_space.h"
 #include "ui/colored_write.h"
 #include "ui/retry_prompt.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/word_lookup.h"
-#include "platform/crypto/secure_wipe.h"
+#include "platform/memory/secure_wipe.h"
 #include "platform/text/unicode.h"
 #include "platform/text/white_space.h"
 

@@ -6,7 +6,7 @@
 
 #include "exchange/text/export_text_lines.h"
 #include "exchange/text/word_index_table.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 // How the imported content display reads an export text back, block by block. More lenient than
 // the checksum test: words outside the list are left out, and every token ending in '.' is taken

@@ -14,7 +14,7 @@
 #include "exchange/import/imported_content_display.h"
 #include "exchange/passwords/password_entry.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/text/unicode.h"
 #include "ui/colored_write.h"
 #include "ui/retry_prompt.h"

@@ -7,7 +7,7 @@
 #include "platform/crypto/aes_gcm.h"
 #include "platform/crypto/argon2id.h"
 #include "platform/crypto/random.h"
-#include "platform/crypto/stack_wipe.h"
+#include "platform/memory/stack_wipe.h"
 
 namespace Program {
 

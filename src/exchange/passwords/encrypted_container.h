@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 // The encrypted container: magic (8 bytes), salt (16), nonce (12), AES-256-GCM tag (16) and the
 // ciphertext, back to back. Its layout and key parameters are fixed forever: files written today

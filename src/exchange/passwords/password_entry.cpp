@@ -8,7 +8,7 @@
 #include "exchange/passwords/password_rules.h"
 #include "exchange/passwords/password_strength_bar.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/text/unicode.h"
 #include "ui/colored_write.h"
 #include "ui/console_line.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/text/unicode.h"
 
 namespace Program {

@@ -15,7 +15,7 @@
 #include "exchange/qr/qr_payload.h"
 #include "platform/errors.h"
 #include "platform/console/console.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/text/base64.h"
 #include "platform/text/white_space.h"
 #include "ui/colored_write.h"

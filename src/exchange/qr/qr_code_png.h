@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 namespace Program {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/image/image_loader.h"
 #include "platform/image/luminance.h"
 #include "platform/image/qr_reader.h"

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 #include "exchange/files/import_file.h"
 

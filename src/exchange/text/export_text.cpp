@@ -9,8 +9,8 @@
 #include "core/seed_hex.h"
 #include "exchange/passwords/encrypted_container.h"
 #include "exchange/files/export_file.h"
-#include "platform/crypto/secure_containers.h"
-#include "platform/crypto/stack_wipe.h"
+#include "platform/memory/secure_containers.h"
+#include "platform/memory/stack_wipe.h"
 #include "ui/word_grid.h"
 
 namespace Program {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/crypto/secure_wipe.h"
+#include "platform/memory/secure_wipe.h"
 #include "platform/text/unicode.h"
 
 namespace Program {

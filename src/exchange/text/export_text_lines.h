@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/text/unicode.h"
 #include "platform/text/white_space.h"
 

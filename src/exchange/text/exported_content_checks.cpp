@@ -9,7 +9,7 @@
 #include "core/mnemonic_validation.h"
 #include "core/word_lookup.h"
 #include "exchange/text/export_text_lines.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/text/find_text.h"
 #include "platform/text/unicode.h"
 #include "platform/text/white_space.h"

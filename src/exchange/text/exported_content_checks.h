@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 // The tests that a saved export's text must pass before it is shown.
 namespace Program {

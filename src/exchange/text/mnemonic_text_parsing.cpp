@@ -5,7 +5,7 @@
 
 #include "core/mnemonic_validation.h"
 #include "core/word_lookup.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/text/unicode.h"
 
 namespace Program {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 namespace Program {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/console/screen_buffer.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 namespace Platform {
 

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "platform/console/ending_signals.h"
-#include "platform/crypto/secure_wipe.h"
+#include "platform/memory/secure_wipe.h"
 #include "platform/errors.h"
 #include "platform/files/pending_temporary_file.h"
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 namespace Platform {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/errors.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 namespace Platform {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 namespace Platform {
 

@@ -9,7 +9,7 @@
 #include <climits>
 #include <memory>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "platform/errors.h"
 
 // The rounds are run here over an HMAC context rather than by the library's PBKDF2: that one keeps

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 namespace Platform {
 

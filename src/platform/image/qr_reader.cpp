@@ -5,7 +5,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include "platform/errors.h"
-#include "platform/crypto/stack_wipe.h"
+#include "platform/memory/stack_wipe.h"
 
 namespace Platform {
 

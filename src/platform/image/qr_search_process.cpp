@@ -14,7 +14,7 @@
 #include <new>
 #include <string_view>
 
-#include "platform/crypto/secure_wipe.h"
+#include "platform/memory/secure_wipe.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/errors.h"
 

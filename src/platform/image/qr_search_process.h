@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 namespace Platform {
 

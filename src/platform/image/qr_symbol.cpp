@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/crypto/stack_wipe.h"
+#include "platform/memory/stack_wipe.h"
 
 namespace Platform {
 

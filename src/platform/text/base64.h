@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 // Standard Base64 (RFC 4648 alphabet with '+' and '/', padded with '=').
 namespace Platform {

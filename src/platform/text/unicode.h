@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 // Text helpers over utf8proc. All text of the program is UTF-8; these helpers are
 // culture-invariant. Any text may be a secret (a word, a passphrase, a decrypted line), so every

@@ -10,7 +10,7 @@
 #include "core/program_state.h"
 #include "exchange/passwords/encrypted_container.h"
 #include "exchange/import/imported_content_display.h"
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 #include "support/export_text_fixture.h"
 #include "support/scratch_folder.h"
 #include "support/test_console.h"

@@ -1,4 +1,4 @@
-#include "platform/crypto/core_dumps.h"
+#include "platform/memory/core_dumps.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "platform/crypto/stack_wipe.h"
+#include "platform/memory/stack_wipe.h"
 
 #include <gtest/gtest.h>
 

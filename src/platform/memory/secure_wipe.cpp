@@ -1,4 +1,4 @@
-#include "platform/crypto/secure_wipe.h"
+#include "platform/memory/secure_wipe.h"
 
 #include <string.h>
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <new>
 
-#include "platform/crypto/locked_pool.h"
+#include "platform/memory/locked_pool.h"
 
 namespace Platform {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/crypto/locked_pool.h"
+#include "platform/memory/locked_pool.h"
 
 namespace {
 

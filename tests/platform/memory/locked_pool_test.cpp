@@ -1,4 +1,4 @@
-#include "platform/crypto/locked_pool.h"
+#include "platform/memory/locked_pool.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/crypto/secure_allocator.h"
-#include "platform/crypto/secure_wipe.h"
+#include "platform/memory/secure_allocator.h"
+#include "platform/memory/secure_wipe.h"
 
 // The types that hold secrets: words, sentences, passphrases, passwords, seeds, keys, decrypted
 // text and the code points made of them. Their storage is wiped when it is released (growth,

@@ -1,6 +1,6 @@
-#include "platform/crypto/stack_wipe.h"
+#include "platform/memory/stack_wipe.h"
 
-#include "platform/crypto/secure_wipe.h"
+#include "platform/memory/secure_wipe.h"
 
 namespace Platform {
 

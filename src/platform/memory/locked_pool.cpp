@@ -1,4 +1,4 @@
-#include "platform/crypto/locked_pool.h"
+#include "platform/memory/locked_pool.h"
 
 #include <pthread.h>
 #include <sys/mman.h>
@@ -9,7 +9,7 @@
 #include <limits>
 #include <new>
 
-#include "platform/crypto/secure_wipe.h"
+#include "platform/memory/secure_wipe.h"
 
 namespace Platform {
 

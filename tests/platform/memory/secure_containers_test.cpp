@@ -1,4 +1,4 @@
-#include "platform/crypto/secure_containers.h"
+#include "platform/memory/secure_containers.h"
 
 #include <gtest/gtest.h>
 

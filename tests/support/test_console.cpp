@@ -53,6 +53,19 @@ void TestConsole::QueueInput(std::string_view bytes) {
     }
 }
 
+void TestConsole::QueueSteps(const std::vector<std::string>& steps) {
+    for (const std::string& step : steps) {
+        if (step == "|") {
+            QueuePause();
+        } else if (step.starts_with("=")) {
+            const std::size_t comma = step.find(',');
+            QueueResize(std::stoi(step.substr(1, comma - 1)), std::stoi(step.substr(comma + 1)));
+        } else {
+            QueueInput(step);
+        }
+    }
+}
+
 void TestConsole::QueueLine(std::string line) {
     std::lock_guard lock(scriptMutex_);
     script_.emplace_back(std::move(line));

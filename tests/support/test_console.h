@@ -43,6 +43,9 @@ public:
 
     // The key presses and mouse reports a terminal's bytes decode to, the view's among them.
     void QueueInput(std::string_view bytes);
+    // A script in steps: "|" the user waiting for the screen (QueuePause), "=W,H" a resize, any
+    // other step the bytes a terminal sends ("\r" Enter, "\b" Backspace, "\x1b" Escape, text).
+    void QueueSteps(const std::vector<std::string>& steps);
     std::optional<Platform::SecureString> ReadLine() override;
     std::optional<Platform::SecureString> ReadPath() override;
 

@@ -25,10 +25,16 @@ expect_row 2 ""
 expect_row 3 "Mnemonic Seed"
 expect_row 5 " 1. legal        2. winner       3. thank        4. year         5. wave         6. sausage"
 
-# Drawn again over the menu and back: the rows are the same, whatever stood there before.
+# Drawn again over the menu and back: the rows are the same, whatever stood there before. On the
+# way, the same sequences typed at the path prompt are echoed as they are shown, and erased.
 send Space
 wait_for '^Select An Option: ?$'
 send 2
+wait_for '^Enter The Path To Exported File Or QR Code: ?$'
+send -l "$(printf 'a\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9b \xf0\x9f\x87\xa9\xf0\x9f\x87\xaa|')"
+typed=$(printf 'Enter The Path To Exported File Or QR Code: a\xf0\x9f\x91\xa8\xef\xbf\xbd\xf0\x9f\x91\xa9b \xf0\x9f\x87\xa9\xef\xbf\xbd|')
+within_10_s pane_matches "^${typed//|/\\|}\$" || fail "the typed sequences are not echoed as shown"
+for _ in $(seq 1 9); do send BSpace; done
 wait_for '^Enter The Path To Exported File Or QR Code: ?$'
 send -l "emoji.txt"
 send Enter

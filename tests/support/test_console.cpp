@@ -189,6 +189,21 @@ std::vector<std::string> TestConsole::Rows(int first, int last) {
     return rows;
 }
 
+std::vector<std::string> TestConsole::Picture(int rows) {
+    std::vector<std::string> picture;
+    for (int row = 0; row < rows; ++row) {
+        picture.push_back(Row(row));
+        std::string colours;
+        for (int column = 0; column < BufferWidth(); ++column) {
+            colours.push_back(static_cast<char>('a' + static_cast<int>(ForegroundAt(column, row))));
+        }
+        picture.push_back(std::move(colours));
+    }
+    const Platform::CursorPosition cursor = GetCursorPosition();
+    picture.push_back(std::to_string(cursor.column) + "," + std::to_string(cursor.row));
+    return picture;
+}
+
 char32_t TestConsole::CharacterAt(int column, int row) {
     return WithBuffer([&](Platform::ScreenBuffer& b) { return b.At(column, row).ch; });
 }

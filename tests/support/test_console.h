@@ -55,6 +55,9 @@ public:
     std::string Row(int row);
     // Rows first..last (inclusive), as Row gives them.
     std::vector<std::string> Rows(int first, int last);
+    // The first rows, each followed by a row of letters for its cells' foreground colours, and
+    // the cursor: two screens compared whole.
+    std::vector<std::string> Picture(int rows);
     // The character of a cell (Platform::kWideRightHalf for a wide character's right half).
     char32_t CharacterAt(int column, int row);
     Platform::ConsoleColor ForegroundAt(int column, int row);

@@ -284,22 +284,6 @@ TEST_F(MaskedEntry, EnterAloneGivesTheEmptyText) {
     EXPECT_EQ(console_.GetCursorPosition().row, 1);
 }
 
-// The rows' text and every cell's colours, and the cursor: two pictures compared whole.
-std::vector<std::string> Picture(TestConsole& console) {
-    std::vector<std::string> picture;
-    for (int row = 0; row < 16; ++row) {
-        std::string colours;
-        for (int column = 0; column < console.BufferWidth(); ++column) {
-            colours.push_back(static_cast<char>('a' + static_cast<int>(console.ForegroundAt(column, row))));
-        }
-        picture.push_back(console.Row(row));
-        picture.push_back(colours);
-    }
-    const Platform::CursorPosition cursor = console.GetCursorPosition();
-    picture.push_back(std::to_string(cursor.column) + "," + std::to_string(cursor.row));
-    return picture;
-}
-
 // The entry started at the window's size, the prompt at row 2, fed the steps; its picture when
 // the script runs out.
 std::vector<std::string> EntryAfter(int width, int height, const std::vector<std::string>& steps) {
@@ -309,7 +293,7 @@ std::vector<std::string> EntryAfter(int width, int height, const std::vector<std
     console.Write("Enter password: ");
     console.QueueSteps(steps);
     EXPECT_THROW(Program::ReadPasswordWithStrengthBar(), TestConsole::ScriptExhausted);
-    return Picture(console);
+    return console.Picture(16);
 }
 
 // A resize while the entry waits draws it again at once, as an entry started at the new size

@@ -9,7 +9,7 @@
 #include "core/program_state.h"
 #include "exchange/export/export_content_selection.h"
 #include "exchange/files/export_file.h"
-#include "exchange/text/export_text.h"
+#include "exchange/export/export_writing.h"
 #include "exchange/passwords/new_password_entry.h"
 #include "exchange/export/plaintext_export_warning.h"
 #include "platform/console/console.h"

@@ -12,7 +12,7 @@
 
 #include "core/program_state.h"
 #include "exchange/files/export_file.h"
-#include "exchange/text/export_text.h"
+#include "exchange/export/export_writing.h"
 #include "exchange/import/saved_export_import.h"
 #include "support/export_text_fixture.h"
 #include "support/scratch_folder.h"

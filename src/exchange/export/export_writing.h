@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "exchange/export/export_content.h"
+#include "exchange/text/export_content.h"
 
 // The writing of an export: its text, in the form the user chose, into the file the user named.
 namespace Program {

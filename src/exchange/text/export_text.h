@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "exchange/export/export_content.h"
+#include "exchange/text/export_content.h"
 #include "platform/memory/secure_containers.h"
 
 // The export text: the body of a plaintext export file and the plaintext inside an encrypted one.

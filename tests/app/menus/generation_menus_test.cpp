@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/menus/length_menu.h"
+#include "app/generators/length_menu.h"
 #include "app/menus/main_menu.h"
 #include "core/program_state.h"
 #include "support/test_console.h"

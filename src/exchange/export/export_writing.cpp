@@ -1,8 +1,9 @@
 #include "exchange/export/export_writing.h"
 
-#include "exchange/files/export_file.h"
 #include "exchange/passwords/encrypted_container.h"
 #include "exchange/text/export_text.h"
+#include "platform/files/file_append.h"
+#include "platform/files/file_replace.h"
 #include "platform/memory/secure_containers.h"
 #include "platform/memory/stack_wipe.h"
 
@@ -17,13 +18,13 @@ void WriteMnemonic(const ExportTarget& target, std::string_view note, const Expo
         case ExportTarget::Form::AppendedToPlaintextFile:
             // The marker, the separator and the text go in one append, so that a failure leaves
             // none of them behind.
-            AppendToExportFile(target.path, BuildAppendedExportBlock(text));
+            Platform::AppendToFile(target.path, BuildAppendedExportBlock(text));
             return;
         case ExportTarget::Form::PlaintextFile:
-            WriteExportFile(target.path, text);
+            Platform::ReplaceFile(target.path, text);
             return;
         case ExportTarget::Form::EncryptedFile:
-            WriteExportFile(target.path, EncryptAES(text, target.password));
+            Platform::ReplaceFile(target.path, EncryptAES(text, target.password));
             return;
     }
 }

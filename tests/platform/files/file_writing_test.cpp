@@ -1,5 +1,3 @@
-#include "exchange/files/export_file.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,8 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/files/file_append.h"
+#include "platform/files/file_replace.h"
 #include "support/file_faults.h"
 #include "support/scratch_folder.h"
 
@@ -18,15 +18,15 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-class ExportFile : public testing::Test {
+class FileWriting : public testing::Test {
 protected:
     ScratchFolder folder;
 };
 
-TEST_F(ExportFile, NewFilesAreOwnerOnlyWhateverTheUmask) {
+TEST_F(FileWriting, NewFilesAreOwnerOnlyWhateverTheUmask) {
     const mode_t previous = ::umask(0);
-    Program::WriteExportFile(folder / "written.enc", Bytes("sealed"));
-    Program::AppendToExportFile(folder / "appended.txt", Bytes("plain"));
+    Platform::ReplaceFile(folder / "written.enc", Bytes("sealed"));
+    Platform::AppendToFile(folder / "appended.txt", Bytes("plain"));
     ::umask(previous);
 
     EXPECT_EQ(ReadFileBytes(folder / "written.enc"), "sealed");
@@ -35,36 +35,36 @@ TEST_F(ExportFile, NewFilesAreOwnerOnlyWhateverTheUmask) {
     EXPECT_EQ(FileMode(folder / "appended.txt"), 0600u);
 }
 
-TEST_F(ExportFile, ReplacingLeavesOnlyTheNewContent) {
+TEST_F(FileWriting, ReplacingLeavesOnlyTheNewContent) {
     WriteFileBytes(folder / "old.txt", "a much longer old content than the new one");
     ::chmod((folder / "old.txt").c_str(), 0644);
-    Program::WriteExportFile(folder / "old.txt", Bytes("new"));
+    Platform::ReplaceFile(folder / "old.txt", Bytes("new"));
     EXPECT_EQ(ReadFileBytes(folder / "old.txt"), "new");
     EXPECT_EQ(FileMode(folder / "old.txt"), 0600u);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"old.txt"}) << "no temporary file is left";
 }
 
-TEST_F(ExportFile, AppendingKeepsTheOldBytes) {
+TEST_F(FileWriting, AppendingKeepsTheOldBytes) {
     WriteFileBytes(folder / "log.txt", "first\r\n");
-    Program::AppendToExportFile(folder / "log.txt", Bytes("second\n"));
+    Platform::AppendToFile(folder / "log.txt", Bytes("second\n"));
     EXPECT_EQ(ReadFileBytes(folder / "log.txt"), "first\r\nsecond\n");
 }
 
-TEST_F(ExportFile, AFailedReplaceLeavesTheOldFileByteIdentical) {
+TEST_F(FileWriting, AFailedReplaceLeavesTheOldFileByteIdentical) {
     const std::string old = "Date: 01/02/2023 04:05:06\r\nNote: keep me\r\n";
     WriteFileBytes(folder / "wallet.txt", old);
     {
         // The new content is larger than any file may grow: the write fails as on a full disk,
         // after the temporary file was created.
         ScopedFileSizeLimit limit(16);
-        EXPECT_THROW(Program::WriteExportFile(folder / "wallet.txt", Bytes(std::string(4096, 'x'))),
+        EXPECT_THROW(Platform::ReplaceFile(folder / "wallet.txt", Bytes(std::string(4096, 'x'))),
                      Program::IoError);
     }
     EXPECT_EQ(ReadFileBytes(folder / "wallet.txt"), old);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"wallet.txt"}) << "the temporary file is removed";
 }
 
-TEST_F(ExportFile, AFailedAppendLeavesTheFileAsItWas) {
+TEST_F(FileWriting, AFailedAppendLeavesTheFileAsItWas) {
     const std::string old = "Date: 01/02/2023 04:05:06\r\nNote: keep me\r\n";
     WriteFileBytes(folder / "wallet.txt", old);
     ::chmod((folder / "wallet.txt").c_str(), 0644);
@@ -72,18 +72,18 @@ TEST_F(ExportFile, AFailedAppendLeavesTheFileAsItWas) {
         // Room for part of the new bytes only, as on a full disk: the first write succeeds in
         // part, the next one fails.
         ScopedFileSizeLimit limit(old.size() + 10);
-        EXPECT_THROW(Program::AppendToExportFile(folder / "wallet.txt", Bytes(std::string(4096, 'x'))),
+        EXPECT_THROW(Platform::AppendToFile(folder / "wallet.txt", Bytes(std::string(4096, 'x'))),
                      Program::IoError);
     }
     EXPECT_EQ(ReadFileBytes(folder / "wallet.txt"), old);
     EXPECT_EQ(FileMode(folder / "wallet.txt"), 0644u);
 
-    Program::AppendToExportFile(folder / "wallet.txt", Bytes("more"));
+    Platform::AppendToFile(folder / "wallet.txt", Bytes("more"));
     EXPECT_EQ(ReadFileBytes(folder / "wallet.txt"), old + "more");
     EXPECT_EQ(FileMode(folder / "wallet.txt"), 0600u) << "a file that receives a mnemonic is its owner's alone";
 }
 
-TEST_F(ExportFile, ReplacingALinkWritesTheFileItPointsTo) {
+TEST_F(FileWriting, ReplacingALinkWritesTheFileItPointsTo) {
     struct Case {
         std::string description;
         std::string link;
@@ -103,7 +103,7 @@ TEST_F(ExportFile, ReplacingALinkWritesTheFileItPointsTo) {
             WriteFileBytes(folder / c.target, "old content");
         }
         std::filesystem::create_symlink(c.linkText, folder.Path() / c.link);
-        Program::WriteExportFile(folder / c.link, Bytes("new content"));
+        Platform::ReplaceFile(folder / c.link, Bytes("new content"));
         EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / c.link)) << c.description;
         EXPECT_EQ(std::filesystem::read_symlink(folder.Path() / c.link), c.linkText) << c.description;
         EXPECT_EQ(ReadFileBytes(folder / c.target), "new content") << c.description;
@@ -114,7 +114,7 @@ TEST_F(ExportFile, ReplacingALinkWritesTheFileItPointsTo) {
         << "no temporary file is left beside the links";
 }
 
-TEST_F(ExportFile, AFileWithoutWritePermissionIsRefusedAndKept) {
+TEST_F(FileWriting, AFileWithoutWritePermissionIsRefusedAndKept) {
     struct Case {
         unsigned mode;
         bool permissionChecks;
@@ -135,13 +135,13 @@ TEST_F(ExportFile, AFileWithoutWritePermissionIsRefusedAndKept) {
         for (const std::string name : {"kept.txt", "link.txt"}) {
             const std::string path = folder / name;
             try {
-                Program::WriteExportFile(path, Bytes("new"));
+                Platform::ReplaceFile(path, Bytes("new"));
                 ADD_FAILURE() << path << " was replaced, mode " << std::oct << c.mode;
             } catch (const Program::IoError& error) {
                 EXPECT_EQ(std::string(error.what()), "Cannot replace '" + path + "': Permission denied");
             }
             try {
-                Program::AppendToExportFile(path, Bytes("new"));
+                Platform::AppendToFile(path, Bytes("new"));
                 ADD_FAILURE() << path << " was appended to, mode " << std::oct << c.mode;
             } catch (const Program::IoError& error) {
                 EXPECT_EQ(std::string(error.what()), "Cannot open '" + path + "': Permission denied");
@@ -154,7 +154,7 @@ TEST_F(ExportFile, AFileWithoutWritePermissionIsRefusedAndKept) {
     }
 }
 
-TEST_F(ExportFile, AReplaceThatTheFolderRefusesNamesTheFolder) {
+TEST_F(FileWriting, AReplaceThatTheFolderRefusesNamesTheFolder) {
     // The file itself may be written; its folder may not, so no new file can take its place.
     const std::string old = "Date: 01/02/2023 04:05:06\r\n";
     std::filesystem::create_directory(folder.Path() / "locked");
@@ -166,7 +166,7 @@ TEST_F(ExportFile, AReplaceThatTheFolderRefusesNamesTheFolder) {
         ScopedFilePermissionChecks permissionChecks;
         for (const std::string& path : {folder / "locked/wallet.txt", folder / "link.txt"}) {
             try {
-                Program::WriteExportFile(path, Bytes("new"));
+                Platform::ReplaceFile(path, Bytes("new"));
                 ADD_FAILURE() << path << " was replaced";
             } catch (const Program::IoError& error) {
                 EXPECT_EQ(std::string(error.what()), "Cannot replace '" + path +
@@ -180,7 +180,7 @@ TEST_F(ExportFile, AReplaceThatTheFolderRefusesNamesTheFolder) {
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"link.txt", "locked"}));
 }
 
-TEST_F(ExportFile, FailuresNameThePathAndTheReason) {
+TEST_F(FileWriting, FailuresNameThePathAndTheReason) {
     struct Case {
         std::string path;
         std::string reason;
@@ -198,9 +198,9 @@ TEST_F(ExportFile, FailuresNameThePathAndTheReason) {
         for (bool append : {false, true}) {
             try {
                 if (append) {
-                    Program::AppendToExportFile(c.path, Bytes("x"));
+                    Platform::AppendToFile(c.path, Bytes("x"));
                 } else {
-                    Program::WriteExportFile(c.path, Bytes("x"));
+                    Platform::ReplaceFile(c.path, Bytes("x"));
                 }
                 ADD_FAILURE() << c.path << " was written";
             } catch (const Program::IoError& error) {
@@ -211,27 +211,6 @@ TEST_F(ExportFile, FailuresNameThePathAndTheReason) {
         }
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path() / "locked"));
-}
-
-TEST_F(ExportFile, ExistenceMeansAFileNotAFolder) {
-    WriteFileBytes(folder / "there.enc", "");
-    std::filesystem::create_directory(folder.Path() / "folder.enc");
-    EXPECT_TRUE(Program::ExportFileExists(folder / "there.enc"));
-    EXPECT_FALSE(Program::ExportFileExists(folder / "folder.enc"));
-    EXPECT_FALSE(Program::ExportFileExists(folder / "nothing.enc"));
-}
-
-TEST_F(ExportFile, EveryLinkIsATakenNameForAnExport) {
-    WriteFileBytes(folder / "there.enc", "");
-    std::filesystem::create_directory(folder.Path() / "folder.enc");
-    std::filesystem::create_symlink("nowhere.enc", folder.Path() / "dangling.enc");
-    std::filesystem::create_symlink("folder.enc", folder.Path() / "to-folder.enc");
-    EXPECT_TRUE(Program::ExportNameTaken(folder / "there.enc"));
-    EXPECT_TRUE(Program::ExportNameTaken(folder / "dangling.enc"));
-    EXPECT_TRUE(Program::ExportNameTaken(folder / "to-folder.enc"));
-    EXPECT_FALSE(Program::ExportNameTaken(folder / "folder.enc"));
-    EXPECT_FALSE(Program::ExportNameTaken(folder / "nothing.enc"));
-    EXPECT_FALSE(Program::ExportFileExists(folder / "dangling.enc")) << "an import finds no file there";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/files/export_file.h"
+#include "platform/files/file_replace.h"
 #include "platform/console/terminal_signal_guard.h"
 #include "support/child_process.h"
 #include "support/scratch_folder.h"
@@ -91,7 +91,7 @@ TEST(NamedTemporaryFile, IsGoneOnEveryWayOut) {
                 return std::string("the filter cannot be installed");
             }
             try {
-                Program::WriteExportFile(
+                Platform::ReplaceFile(
                     target, std::span(reinterpret_cast<const std::uint8_t*>(replacement.data()), replacement.size()));
             } catch (const std::exception& error) {
                 return std::string(error.what());

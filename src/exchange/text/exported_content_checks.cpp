@@ -48,13 +48,11 @@ bool IsWordNumberToken(std::string_view token) {
 }  // namespace
 
 bool LooksLikeExportedContent(std::string_view text) {
-    if (Platform::IsBlank(text)) {
-        return false;
-    }
-    const auto contains = [&](std::string_view part) {
-        return Platform::FindText(text, part) != std::string_view::npos;
-    };
-    return contains("Date:") && contains("Note:") && std::any_of(std::begin(kHeadings), std::end(kHeadings), contains);
+    // One search for both: a whole text is a stream of one piece. A text that holds the markers is
+    // never blank.
+    ExportedContentRecognizer recognizer;
+    recognizer.Add(text);
+    return recognizer.Recognized();
 }
 
 ExportedContentRecognizer::~ExportedContentRecognizer() { Platform::SecureWipe(tail_); }

@@ -10,7 +10,7 @@
 
 // How the imported content display reads an export text back, block by block. More lenient than
 // the checksum test: words outside the list are left out, and every token ending in '.' is taken
-// for a word number.
+// for a word number (WordNumbers::AnythingBeforeDot).
 namespace Program {
 
 // A value that a block may lack: a passphrase, a seed or a root key. Its storage stays when the

@@ -47,7 +47,6 @@ protected:
     void QueueDigit(int digit, bool keypad = false) {
         console.QueueKey((keypad ? Key::NumPad0 : Key::D0) + digit, static_cast<char32_t>(U'0' + digit));
     }
-    void QueueEscape() { console.QueueKey(Key::Escape, U'\x1b'); }
 
     // Runs the main menu until the script runs out, so the test sees where control ended.
     void RunMainMenu() { EXPECT_THROW(Program::Main(), TestConsole::ScriptExhausted); }
@@ -102,8 +101,8 @@ TEST_F(GenerationMenus, InvalidKeyShowsARedLineAndAnyNextKeyRedraws) {
 
         // The key after the message, even Escape, only redraws; a further Escape leaves.
         QueueDigit(3);
-        QueueEscape();
-        QueueEscape();
+        console.QueueEscape();
+        console.QueueEscape();
         run();
         EXPECT_EQ(console.PendingInput(), 0u);
         EXPECT_EQ(console.Rows(0, 7), *rows);
@@ -118,7 +117,7 @@ TEST_F(GenerationMenus, KeysThatAreNoChoiceAreInvalid) {
     for (int key : keys) {
         console.QueueKey(key);
         console.QueueKey(Key::Escape);  // the any-key after the message
-        QueueEscape();
+        console.QueueEscape();
         Program::StartCoinTossGenerator();
         EXPECT_EQ(console.PendingInput(), 0u) << "key " << key;
     }
@@ -126,13 +125,13 @@ TEST_F(GenerationMenus, KeysThatAreNoChoiceAreInvalid) {
 
 TEST_F(GenerationMenus, EscapeInEitherMethodMenuLeadsToTheMainMenu) {
     QueueDigit(1);
-    QueueEscape();
+    console.QueueEscape();
     RunMainMenu();
     ExpectMainMenu();
 
     QueueDigit(1);
     QueueDigit(1, true);
-    QueueEscape();
+    console.QueueEscape();
     RunMainMenu();
     ExpectMainMenu();
 }
@@ -148,7 +147,7 @@ TEST_F(GenerationMenus, AfterAGeneratorReturnsTheMainMenuIsShown) {
         for (int key : path) {
             console.QueueKey(key);
         }
-        QueueEscape();
+        console.QueueEscape();
         RunMainMenu();
         ExpectMainMenu();
     }
@@ -181,7 +180,7 @@ TEST_F(GenerationMenus, LengthMenuReturnsTheChosenLength) {
 
 TEST_F(GenerationMenus, LengthMenuInvalidKeyWaitsForEnterOrEscape) {
     QueueDigit(4);
-    QueueEscape();
+    console.QueueEscape();
     EXPECT_EQ(Program::PromptMnemonicLength(), std::nullopt);
     EXPECT_EQ(console.Row(11), "Invalid Selection. Press Enter To Try Again, or ESC To Go Back.");
     EXPECT_EQ(console.ForegroundAt(0, 11), ConsoleColor::Red);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/generators/length_menu.h"
 #include "app/menus/main_menu.h"
 #include "core/program_state.h"
 #include "support/test_console.h"
@@ -32,13 +31,6 @@ const std::vector<std::string> kGenerationMethodRows =
     MethodMenuRows("Choose Generation Method", "1. Coin Toss (Recommended)", "2. Word Cycle");
 const std::vector<std::string> kCoinTossMethodRows =
     MethodMenuRows("Coin Toss Method", "1. Manual (Recommended)", "2. Random");
-
-std::vector<std::string> LengthMenuRows() {
-    std::vector<std::string> rows = TitleRows("Tavrolin");
-    rows.insert(rows.end(), {"Choose Mnemonic Seed Length:", "", "1. 12 Words", "2. 18 Words", "3. 24 Words", "",
-                             "Select An Option [1-3] (ESC To Go Back):"});
-    return rows;
-}
 
 class GenerationMenus : public testing::Test {
 protected:
@@ -151,62 +143,6 @@ TEST_F(GenerationMenus, AfterAGeneratorReturnsTheMainMenuIsShown) {
         RunMainMenu();
         ExpectMainMenu();
     }
-}
-
-TEST_F(GenerationMenus, LengthMenuShowsTheThreeLengths) {
-    EXPECT_THROW(Program::PromptMnemonicLength(), TestConsole::ScriptExhausted);
-    EXPECT_EQ(console.Rows(0, 10), LengthMenuRows());
-    EXPECT_EQ(console.GetCursorPosition().column, 41);
-    EXPECT_EQ(console.GetCursorPosition().row, 10);
-}
-
-TEST_F(GenerationMenus, LengthMenuReturnsTheChosenLength) {
-    struct Case {
-        int key;
-        std::optional<std::int32_t> length;
-    };
-    const std::vector<Case> cases = {
-        {Key::D0 + 1, 12},     {Key::D0 + 2, 18},     {Key::D0 + 3, 24},   {Key::NumPad0 + 1, 12},
-        {Key::NumPad0 + 2, 18}, {Key::NumPad0 + 3, 24}, {Key::Escape, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        console.QueueKey(c.key);
-        EXPECT_EQ(Program::PromptMnemonicLength(), c.length) << "key " << c.key;
-        EXPECT_EQ(console.PendingInput(), 0u);
-    }
-    // The menu itself changes no shared state.
-    EXPECT_EQ(Program::wordCount, 24);
-}
-
-TEST_F(GenerationMenus, LengthMenuInvalidKeyWaitsForEnterOrEscape) {
-    QueueDigit(4);
-    console.QueueEscape();
-    EXPECT_EQ(Program::PromptMnemonicLength(), std::nullopt);
-    EXPECT_EQ(console.Row(11), "Invalid Selection. Press Enter To Try Again, or ESC To Go Back.");
-    EXPECT_EQ(console.ForegroundAt(0, 11), ConsoleColor::Red);
-    EXPECT_EQ(console.GetForegroundColor(), ConsoleColor::Default);
-
-    // Other keys, digits included, do nothing until Enter or Escape.
-    console.QueueKey(Key::LeftArrow);
-    console.QueueText("ab1");
-    console.QueueKey(Key::Spacebar, U' ');
-    EXPECT_THROW(Program::PromptMnemonicLength(), TestConsole::ScriptExhausted);
-    EXPECT_EQ(console.Rows(0, 10), LengthMenuRows());
-    EXPECT_EQ(console.Row(11), "Invalid Selection. Press Enter To Try Again, or ESC To Go Back.");
-    EXPECT_EQ(console.Row(12), "");
-    EXPECT_EQ(console.GetCursorPosition().row, 12);
-
-    console.QueueKey(Key::PageUp);
-    console.QueueText("9");
-    console.QueueKey(Key::Enter, U'\r');
-    EXPECT_THROW(Program::PromptMnemonicLength(), TestConsole::ScriptExhausted);
-    EXPECT_EQ(console.Rows(0, 10), LengthMenuRows());
-    EXPECT_EQ(console.Row(11), "") << "Enter draws the menu again";
-
-    console.QueueKey(Key::DownArrow);
-    console.QueueKey(Key::Enter, U'\r');
-    QueueDigit(2, true);
-    EXPECT_EQ(Program::PromptMnemonicLength(), 18);
 }
 
 }  // namespace

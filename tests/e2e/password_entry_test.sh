@@ -7,7 +7,6 @@
 source "$(dirname "$0")/lib.sh"
 ORACLE="$(cd "$(dirname "$0")/../support" && pwd)/container_oracle.py"
 
-resize() { tmux -L "$SOCKET" resize-window -t e2e -x "$1" -y "$2"; }
 stars() { printf '\\*{%d}' "$1"; }  # as an extended regular expression
 # Pastes the file's bytes into the pane as a terminal does, all at once.
 paste_file() {

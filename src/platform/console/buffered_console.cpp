@@ -116,8 +116,8 @@ bool BufferedConsole::TakenByView(const KeyInfo& key) {
     return true;
 }
 
-void BufferedConsole::ReadAhead(bool wait) {
-    while (!ahead_ && (wait || InputWaiting())) {
+void BufferedConsole::ReadAhead(ReadAheadMode mode) {
+    while (!ahead_ && (mode == ReadAheadMode::UntilAKey || InputWaiting())) {
         const std::optional<KeyInfo> key = NextKey();
         if (key && TakenByView(*key)) {
             continue;
@@ -146,7 +146,7 @@ std::optional<KeyInfo> BufferedConsole::NextScreenKey() {
                 console.screenWaits_ = false;
             }
         } waitEnd{*this};
-        ReadAhead(true);
+        ReadAhead(ReadAheadMode::UntilAKey);
     }
     const std::optional<KeyInfo> key = *ahead_;
     // A typed password's character does not stay behind in the read-ahead.
@@ -158,12 +158,12 @@ std::optional<KeyInfo> BufferedConsole::NextScreenKey() {
 }
 
 std::optional<KeyInfo> BufferedConsole::PeekKey() {
-    ReadAhead(false);
+    ReadAhead(ReadAheadMode::WhileInputWaits);
     return ahead_ ? *ahead_ : std::nullopt;
 }
 
 bool BufferedConsole::KeyAvailable() {
-    ReadAhead(false);
+    ReadAhead(ReadAheadMode::WhileInputWaits);
     return ahead_.has_value();
 }
 

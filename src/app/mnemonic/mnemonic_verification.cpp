@@ -72,6 +72,10 @@ bool ReadMnemonicWords(std::int32_t length, Platform::SecureWords& enteredWords)
 
 void ShowVerificationResult(const Platform::SecureWords& enteredWords) {
     Platform::Console& console = Platform::CurrentConsole();
+    // A key pasted after the last word was pressed before the result was there to be seen: it
+    // must not dismiss it. Dropped before the result is drawn, so that a key pressed once it
+    // shows is kept.
+    console.DiscardWaitingKeys();
     console.WriteLine();
     if (ValidateMnemonicChecksum(enteredWords)) {
         WriteLineColored("Mnemonic Seed Is Valid.", Platform::ConsoleColor::Green);

@@ -27,8 +27,7 @@ for attempt in 1 2 3; do
     enter_new_password "$password"
     send -l x
     send Enter
-    within_10_s [ "$(screen_text | grep -c '^Passwords Do Not Match\. Please Try Again\.$')" -ge 1 ] ||
-        fail "no mismatch line after attempt $attempt"
+    wait_for '^Passwords Do Not Match\. Please Try Again\.$'
     wait_for '^Enter password: ?$'
 done
 enter_new_password "$password"

@@ -12,7 +12,7 @@ shift_page_up=$'\e[5;2~'
 mouse_flags() { tmux -L "$SOCKET" display-message -p -t e2e '#{mouse_standard_flag}#{mouse_sgr_flag}'; }
 
 start_shell
-tmux -L "$SOCKET" resize-window -t e2e -x 80 -y 24
+resize 80 24
 start_program
 wait_for '^Select An Option: ?$'
 [ "$(mouse_flags)" = "11" ] || fail "mouse reporting in SGR form is not on: $(mouse_flags)"

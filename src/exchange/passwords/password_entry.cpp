@@ -1,12 +1,14 @@
 #include "exchange/passwords/password_entry.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "exchange/passwords/rated_password.h"
 #include "exchange/passwords/password_strength_bar.h"
+#include "exchange/passwords/rated_password.h"
 #include "platform/console/console.h"
 #include "platform/memory/secure_containers.h"
 #include "ui/colored_write.h"
@@ -125,14 +127,15 @@ Platform::SecureString ReadDecryptionPassword() {
 Platform::SecureString ReadPasswordWithStrengthBar() {
     Platform::Console& console = Platform::CurrentConsole();
     StrengthEntry entry;
+    std::uint64_t drawnAt = console.SizeChanges();
     entry.DrawStart();
-    const Platform::ScopedResizeRedraw followWindow(console, [&entry] { entry.Draw(); });
     for (;;) {
+        // A resize while the entry waits draws it again at the new size at once.
+        std::optional<Platform::KeyInfo> key = console.ReadKeyUnlessResized(drawnAt);
+        bool changed = !key;
         // The keys that already wait (a paste) are all taken before the entry is drawn once.
-        bool changed = false;
-        do {
-            const Platform::KeyInfo key = console.ReadKey();
-            if (key.key == Platform::Key::Enter) {
+        for (; key; key = console.KeyAvailable() ? std::optional(console.ReadKey()) : std::nullopt) {
+            if (key->key == Platform::Key::Enter) {
                 if (entry.Password().MeetsRequirements()) {
                     if (changed) {
                         entry.Draw();
@@ -141,18 +144,19 @@ Platform::SecureString ReadPasswordWithStrengthBar() {
                     return entry.Password().Text();
                 }
                 entry.SetRejected(true);
-            } else if (key.key == Platform::Key::Backspace) {
+            } else if (key->key == Platform::Key::Backspace) {
                 entry.Password().RemoveLast();
                 entry.SetRejected(false);
-            } else if (!IsControlCharacter(key.keyChar)) {
-                entry.Password().Append(key.keyChar);
+            } else if (!IsControlCharacter(key->keyChar)) {
+                entry.Password().Append(key->keyChar);
                 entry.SetRejected(false);
             } else {
                 continue;
             }
             changed = true;
-        } while (console.KeyAvailable());
+        }
         if (changed) {
+            drawnAt = console.SizeChanges();
             entry.Draw();
         }
     }

@@ -130,24 +130,7 @@ void BufferedConsole::ReadAhead(ReadAheadMode mode) {
 }
 
 std::optional<KeyInfo> BufferedConsole::NextScreenKey() {
-    {
-        std::lock_guard lock(redrawMutex_);
-        if (std::exchange(redrawDue_, false) && resizeRedraw_) {
-            resizeRedraw_();
-        }
-        screenWaits_ = true;
-    }
-    {
-        // Every way out of the wait (a key, the end of input, an error) ends it.
-        struct WaitEnd {
-            BufferedConsole& console;
-            ~WaitEnd() {
-                std::lock_guard lock(console.redrawMutex_);
-                console.screenWaits_ = false;
-            }
-        } waitEnd{*this};
-        ReadAhead(ReadAheadMode::UntilAKey);
-    }
+    ReadAhead(ReadAheadMode::UntilAKey);
     const std::optional<KeyInfo> key = *ahead_;
     // A typed password's character does not stay behind in the read-ahead.
     if (*ahead_) {
@@ -213,21 +196,6 @@ void BufferedConsole::ResizeBuffer(int windowWidth, int windowHeight) {
             field_->Redraw(b);
         }
     });
-    std::lock_guard lock(redrawMutex_);
-    if (!resizeRedraw_) {
-        return;
-    }
-    if (screenWaits_) {
-        resizeRedraw_();
-    } else {
-        redrawDue_ = true;
-    }
-}
-
-void BufferedConsole::SetResizeRedraw(std::function<void()> redraw) {
-    std::lock_guard lock(redrawMutex_);
-    resizeRedraw_ = std::move(redraw);
-    redrawDue_ = false;
 }
 
 std::optional<CursorPosition> BufferedConsole::EchoFieldStart() {

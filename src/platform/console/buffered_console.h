@@ -44,7 +44,6 @@ public:
     SecureString ReadMaskedLine() override;
     void Write(std::string_view text) override;
     void Beep(int frequencyHz, int durationMs) override;
-    void SetResizeRedraw(std::function<void()> redraw) override;
 
     bool CursorVisible();
 
@@ -58,8 +57,7 @@ protected:
     virtual bool WaitForInputOrResize() { return false; }
     // Called after every change of the buffer, outside the lock.
     virtual void OnChanged() {}
-    // The terminal took a new size: the buffer follows, and a line being typed and a screen's
-    // picture are drawn anew.
+    // The terminal took a new size: the buffer follows, and a line being typed is drawn anew.
     void ResizeBuffer(int windowWidth, int windowHeight);
     // Where the echo of the line being typed begins; nothing while no line is read.
     std::optional<CursorPosition> EchoFieldStart();
@@ -99,15 +97,6 @@ private:
     std::optional<EchoField> field_;
     // A key KeyAvailable read ahead for the screen; an empty one is the end of input.
     std::optional<std::optional<KeyInfo>> ahead_;
-
-    // The screen's picture for resizes. A resize runs it at once only while the screen's thread
-    // waits for a key, and that thread goes on only once it is done, so the two never draw at
-    // the same time; a resize at any other moment leaves it due for the next key's read. Taken
-    // before the buffer's lock, never while holding it.
-    std::mutex redrawMutex_;
-    std::function<void()> resizeRedraw_;
-    bool screenWaits_ = false;
-    bool redrawDue_ = false;
 };
 
 }  // namespace Platform

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -152,26 +151,6 @@ public:
 
     // Frequency 37..32767 Hz and a duration above 0 ms, else OutOfRangeError.
     virtual void Beep(int frequencyHz, int durationMs) = 0;
-
-    // A picture that a screen draws from its own model follows the window: `redraw` runs after
-    // every change of the window's size, at once while the screen waits for a key (on the thread
-    // that saw the change, the screen's thread held until it is done), otherwise before the
-    // screen's next key is read. Empty: nothing runs. Set through ScopedResizeRedraw.
-    virtual void SetResizeRedraw(std::function<void()> redraw) = 0;
-};
-
-// Draws a screen's picture again after every resize, for as long as it lives.
-class ScopedResizeRedraw {
-public:
-    ScopedResizeRedraw(Console& console, std::function<void()> redraw) : console_(console) {
-        console_.SetResizeRedraw(std::move(redraw));
-    }
-    ~ScopedResizeRedraw() { console_.SetResizeRedraw({}); }
-    ScopedResizeRedraw(const ScopedResizeRedraw&) = delete;
-    ScopedResizeRedraw& operator=(const ScopedResizeRedraw&) = delete;
-
-private:
-    Console& console_;
 };
 
 // The console every screen writes to. The owner installs it with ScopedConsole for as long as it

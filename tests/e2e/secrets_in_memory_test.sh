@@ -36,6 +36,7 @@ road encrypted_qr_import   "import an encrypted QR code"
 road plain_qr_import       "import a plain QR code"
 road second_generator_run  "generate 12 words twice, the second run replacing the first"
 road memory_lock_refused   "with RLIMIT_MEMLOCK 0: seed options, encrypted export and its import; the seed is kept out of dumps"
+road preloaded_allocator  "under LD_PRELOAD of jemalloc, which brings its own operator delete: generate 12 words by coin toss, then verify a typed mnemonic"
 road qr_search_child       "search an image that holds a mnemonic's QR code (checked in the search child while it runs), then Escape"
 
 if [ $# -lt 2 ]; then
@@ -476,6 +477,15 @@ case "$ROAD" in
         start_program
         wait_for '^Select An Option: ?$'
         import_file wallet.png
+        ;;
+    preloaded_allocator)
+        [ -z "${SANITIZER_REPORTS:-}" ] || { echo "SKIP: a sanitizer build keeps its own allocator"; exit 77; }
+        jemalloc=/usr/lib/x86_64-linux-gnu/libjemalloc.so.2
+        [ -e "$jemalloc" ] || { echo "SKIP: no $jemalloc (scripts/setup installs libjemalloc2)"; exit 77; }
+        send "clear; LD_PRELOAD=$jemalloc '$BINARY'" Enter
+        generate_by_manual_coin_toss
+        options_to_main_menu 3
+        verify_typed_mnemonic
         ;;
     qr_search_child)
         sentence=$(bip39_sentence "$(random_bits)")

@@ -47,7 +47,7 @@ std::string LongestSentence() {
 void WritePhotograph(const Platform::RgbaImage& code, const std::string& path) {
     constexpr int kWidth = 4000;
     constexpr int kHeight = 3000;
-    const std::vector<std::uint8_t> source = Platform::ComputeLuminance(code);
+    const Platform::SecureBytes source = Platform::ComputeLuminance(code);
     const double scale = 9.0 / Program::kQrPixelsPerModule;
     const double angle = 8.0 * 3.14159265358979 / 180.0;
     const double centreX = 2300;

@@ -36,6 +36,8 @@ road encrypted_qr_import   "import an encrypted QR code"
 road plain_qr_import       "import a plain QR code"
 road second_generator_run  "generate 12 words twice, the second run replacing the first"
 road memory_lock_refused   "with RLIMIT_MEMLOCK 0: seed options, encrypted export and its import; the seed is kept out of dumps"
+road preloaded_allocator  "under LD_PRELOAD of jemalloc, which brings its own operator delete: generate 12 words by coin toss, then verify a typed mnemonic"
+road qr_search_child       "search an image that holds a mnemonic's QR code (checked in the search child while it runs), then Escape"
 
 if [ $# -lt 2 ]; then
     status=0
@@ -306,6 +308,36 @@ scan_memory() {
     [ "$status" -eq 0 ] || fail "secrets found $what"
 }
 
+# While the image search runs: the child that searches is stopped and read, and every module row
+# of the road's QR code lies in memory that is locked and left out of core dumps. A child stopped
+# before it has decoded the image holds no row yet: it goes on and is read again.
+scan_search_child() {
+    local parent child report status
+    grep '^module_row' "$SECRETS" >"$WORKDIR/rows.tsv"
+    /usr/bin/python3 "$SUPPORT/secret_needles.py" "$WORKDIR/rows.tsv" >"$WORKDIR/row_needles.tsv" ||
+        fail "the needles cannot be made from the module rows"
+    parent=$(program_pid) || fail "the program is not running"
+    for _ in $(seq 1 20); do
+        child=$(pgrep -P "$parent") || { sleep 0.2; continue; }
+        kill -STOP "$child"
+        set +e
+        report=$(/usr/bin/python3 "$SUPPORT/memory_scan.py" --only-in lo,dd "$child" "$WORKDIR/row_needles.tsv")
+        status=$?
+        set -e
+        kill -CONT "$child"
+        [ "$status" -ne 77 ] || { echo "SKIP: the memory of the program cannot be read here (run as root)"; exit 77; }
+        if [ "$status" -ne 0 ] && [ "$(grep -c '^FOUND' <<<"$report")" = 1 ] && grep -q '^FOUND nothing' <<<"$report"; then
+            sleep 0.3
+            continue
+        fi
+        echo "while the search child runs, the module rows in memory with VmFlags lo,dd:"
+        echo "$report"
+        [ "$status" -eq 0 ] || fail "module rows found outside locked, undumped memory in the search child"
+        return 0
+    done
+    fail "the search child never held the image's module rows"
+}
+
 # At the main menu: core dumps off, memory locked (unless refused), and none of the road's
 # secrets left; then the program quits and puts the terminal back.
 scan_at_main_menu() {
@@ -445,6 +477,36 @@ case "$ROAD" in
         start_program
         wait_for '^Select An Option: ?$'
         import_file wallet.png
+        ;;
+    preloaded_allocator)
+        [ -z "${SANITIZER_REPORTS:-}" ] || { echo "SKIP: a sanitizer build keeps its own allocator"; exit 77; }
+        jemalloc=/usr/lib/x86_64-linux-gnu/libjemalloc.so.2
+        [ -e "$jemalloc" ] || { echo "SKIP: no $jemalloc (scripts/setup installs libjemalloc2)"; exit 77; }
+        send "clear; LD_PRELOAD=$jemalloc '$BINARY'" Enter
+        generate_by_manual_coin_toss
+        options_to_main_menu 3
+        verify_typed_mnemonic
+        ;;
+    qr_search_child)
+        sentence=$(bip39_sentence "$(random_bits)")
+        secret sentence "$sentence"
+        /usr/bin/python3 "$SUPPORT/slow_search_image.py" "$sentence" "$WORKDIR/wallet.png" >>"$SECRETS" ||
+            fail "the image cannot be made"
+        start_program
+        wait_for '^Select An Option: ?$'
+        send 2
+        wait_for '^Enter The Path To Exported File Or QR Code: ?$'
+        send -l wallet.png
+        send Enter
+        if [ -n "${SANITIZER_REPORTS:-}" ]; then
+            echo "sanitizer run: the search child's heap is the sanitizer's, not the child arena; its scan is skipped"
+        else
+            scan_search_child
+        fi
+        send Escape
+        wait_for '^Press [Aa]ny [Kk]ey [Tt]o [Rr]eturn [Tt]o [Mm]enu\.\.\.$'
+        send Space
+        wait_for '^Select An Option: ?$'
         ;;
     second_generator_run)
         start_program

@@ -1,6 +1,8 @@
 // A malloc of its own, loaded with LD_PRELOAD before the C library's, as hardened or fast
 // allocators are: the free backstop's tests run under it. Blocks are cut from one reserved mapping
-// and never reused, so a freed block stays readable; its size lies in the 16 bytes before it.
+// and never reused, so a freed block stays readable; its size lies in the 16 bytes before it. Like
+// jemalloc, it brings its own operator new and delete family, whose delete gives a block back
+// without passing through free.
 #include <sys/mman.h>
 
 #include <atomic>
@@ -8,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -109,3 +112,29 @@ void* valloc(std::size_t size) { return Take(size, 4096); }
 void* pvalloc(std::size_t size) { return Take((size + 4095) / 4096 * 4096, 4096); }
 
 }  // extern "C"
+
+// Taking a block back is doing nothing, as free does here: never through free.
+void* operator new(std::size_t size) {
+    if (void* block = Take(size, kHeader)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Take(size, kHeader); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Take(size, kHeader); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    if (void* block = Take(size, static_cast<std::size_t>(alignment))) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
+void operator delete(void*) noexcept {}
+void operator delete[](void*) noexcept {}
+void operator delete(void*, std::size_t) noexcept {}
+void operator delete[](void*, std::size_t) noexcept {}
+void operator delete(void*, std::align_val_t) noexcept {}
+void operator delete[](void*, std::align_val_t) noexcept {}
+void operator delete(void*, std::size_t, std::align_val_t) noexcept {}
+void operator delete[](void*, std::size_t, std::align_val_t) noexcept {}

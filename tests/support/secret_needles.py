@@ -6,7 +6,10 @@ forms (a mnemonic, of which only its entropy and word numbers are looked for), p
 password, seed (hex), root_key (xprv text), shown (a row of the screen that holds secrets), export
 (an export text, as hex: every line of it that is not a fixed heading, and the mnemonic,
 passphrase, seed and root key it holds), kdf_key (a derived key, hex) and kdf_block (a block of
-the key derivation: a name, a colon, its 1024 bytes in hex). Each text is searched in UTF-8,
+the key derivation: a name, a colon, its 1024 bytes in hex) and module_row (a row of a QR code's
+modules in an image: the pixels a module takes, the column of the code's left edge and the modules
+as 0/1 text, 1 for dark, separated by colons; searched as the image's grey levels and RGBA pixels
+and as a binarised image holds it, a byte or a bit a pixel). Each text is searched in UTF-8,
 UTF-16LE, UTF-32LE and as screen cells; the mnemonic's entropy, the seed and the root key's chain
 code and private key also as raw bytes, and the sentence as a QR code's data stream. A mnemonic's
 entropy is its tosses: also one a byte, one in 16, 32 or 64 bits and as 0/1 text; its word
@@ -107,6 +110,20 @@ def secrets(kind, value):
         yield "the root key", value, None
         yield "the root key's chain code", None, raw[13:45]
         yield "the root key's private key", None, raw[46:78]
+    elif kind == "module_row":
+        scale, left, bits = value.split(":")
+        pixels = [bit == "1" for bit in bits for _ in range(int(scale))]
+        label = f"the module row {bits}"
+        yield f"{label} as grey levels", None, bytes(0 if dark else 255 for dark in pixels)
+        yield f"{label} as RGBA pixels", None, b"".join(b"\0\0\0\xff" if dark else b"\xff" * 4 for dark in pixels)
+        for set_value in (1, 255):
+            yield f"{label} binarised ({set_value} for dark)", None, bytes(set_value if dark else 0 for dark in pixels)
+        # Binarised into bits, the first pixel of the image's row in the lowest bit: the bytes that
+        # lie wholly inside the code.
+        skip = -int(left) % 8
+        whole = pixels[skip:skip + (len(pixels) - skip) // 8 * 8]
+        yield f"{label} binarised into bits", None, bytes(
+            sum(whole[i + j] << j for j in range(8)) for i in range(0, len(whole), 8))
     elif kind == "shown":
         yield f"the screen row {value.strip()!r}", value.strip(), None
     else:

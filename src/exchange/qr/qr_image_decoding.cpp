@@ -1,6 +1,5 @@
 #include "exchange/qr/qr_image_decoding.h"
 
-#include <vector>
 
 #include "platform/memory/secure_containers.h"
 #include "platform/image/image_loader.h"
@@ -16,7 +15,7 @@ constexpr const char* kImageFileTooLarge =
     "The image file is too large: images of more than 64 MiB are not opened.";
 
 std::optional<Platform::SecureString> ReadQrCodeFromImage(Platform::RgbaImage image) {
-    const std::vector<std::uint8_t> luminance = Platform::ComputeLuminance(image);
+    const Platform::SecureBytes luminance = Platform::ComputeLuminance(image);
     // The colour pixels take four times the luminance's memory: let them go before the search.
     image.pixels.reset();
     return Platform::ReadQrCode(luminance, image.width, image.height);

@@ -2,9 +2,9 @@
 
 namespace Platform {
 
-std::vector<std::uint8_t> ComputeLuminance(const RgbaImage& image) {
+SecureBytes ComputeLuminance(const RgbaImage& image) {
     const std::span<const std::uint8_t> pixels = image.Pixels();
-    std::vector<std::uint8_t> luminance(pixels.size() / 4);
+    SecureBytes luminance(pixels.size() / 4);
     const std::uint8_t* pixel = pixels.data();
     for (std::uint8_t& value : luminance) {
         const std::uint32_t grey = (19562u * pixel[0] + 38550u * pixel[1] + 7424u * pixel[2]) >> 16;

@@ -14,6 +14,7 @@
 #include <new>
 #include <string_view>
 
+#include "platform/memory/child_arena.h"
 #include "platform/memory/secure_wipe.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/errors.h"
@@ -82,6 +83,7 @@ bool WriteReport(int fd, char kind, std::string_view payload) {
 // The child: only what is safe after fork() in a program with threads (the locked pool and malloc
 // take care of their locks), no terminal, no signal handlers, no exit handlers.
 [[noreturn]] void RunChild(int reportFd, pid_t parent, const std::function<std::optional<SecureString>()>& search) {
+    ChildArena::Enter();
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) {
         ::_exit(1);

@@ -18,8 +18,9 @@ struct QrSearchLimits {
 
 // Runs `search` in a short-lived child process forked from this one: a search that runs past its
 // budget or that the user stops is simply ended, and what the libraries copied on the way (the
-// pixels, the decoder's own copies of the text) goes with the child's memory. Only the text found
-// comes back, through a pipe, into wiping storage. Returns that text; nothing when the search found
+// pixels, the decoder's own copies of the text) goes with the child's memory. The child enters the
+// child arena first, so all it allocates is locked, left out of dumps and wiped. Only the text
+// found comes back, through a pipe, into wiping storage. Returns that text; nothing when the search found
 // none, was stopped, ran out of time or ended abnormally. FormatError and std::bad_alloc raised by
 // the search are raised here again, with their messages. The child writes nothing to the terminal,
 // handles no signal and runs none of this program's exit work.

@@ -2,13 +2,17 @@
 
 #include <argon2.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/crypto/argon2id_memory.h"
 #include "platform/errors.h"
+#include "support/own_memory.h"
 #include "support/test_data.h"
+#include "support/vm_flags.h"
 
 namespace {
 
@@ -31,6 +35,28 @@ TEST(Argon2idHash, RefusedInputsRaiseAndZeroTheOutput) {
     std::vector<std::uint8_t> out(32, 0xAA);
     EXPECT_THROW(Platform::Argon2idHash(password, shortSalt, 3, 64, 2, out), Program::CryptographicError);
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+// The 64 MiB of the derivation lie in a mapping left out of dumps, locked when the limit allows it,
+// and gone once freed.
+TEST(Argon2idMemory, IsLeftOutOfDumpsLockedWhenAllowedAndUnmappedWhenFreed) {
+    constexpr std::size_t kSize = std::size_t{64} << 20;
+    std::uint8_t* memory = nullptr;
+    ASSERT_EQ(Platform::AllocateArgon2idMemory(&memory, kSize), ARGON2_OK);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_TRUE(TestSupport::HasVmFlag(memory, "dd"));
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_MEMLOCK, &limit), 0);
+    if (limit.rlim_cur == RLIM_INFINITY || ::geteuid() == 0) {
+        EXPECT_TRUE(TestSupport::IsLockedAndUndumped(memory));
+    }
+    memory[0] = 1;
+    memory[kSize - 1] = 1;
+    const auto at = reinterpret_cast<std::uintptr_t>(memory);
+    const TestSupport::OwnMemory own;
+    Platform::FreeArgon2idMemory(memory, kSize);
+    EXPECT_FALSE(own.Mapped(at));
+    EXPECT_FALSE(own.Mapped(at + kSize - 1));
 }
 
 // The working memory goes back to the kernel without a wipe of our own, relying on the library to

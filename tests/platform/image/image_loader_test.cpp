@@ -311,7 +311,8 @@ TEST(Luminance, WeighsChannelsAndBlendsTransparencyOntoWhite) {
     std::copy(pixels.begin(), pixels.end(), image.pixels.get());
     // Opaque red, green, blue, white and black; transparent black reads as white, half-transparent
     // black as grey, half-transparent red between red and white.
-    EXPECT_EQ(Platform::ComputeLuminance(image), (Bytes{76, 149, 28, 255, 0, 254, 126, 164}));
+    const Platform::SecureBytes luminance = Platform::ComputeLuminance(image);
+    EXPECT_EQ(Bytes(luminance.begin(), luminance.end()), (Bytes{76, 149, 28, 255, 0, 254, 126, 164}));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -20,40 +19,16 @@
 #include <vector>
 
 #include "support/own_memory.h"
+#include "support/vm_flags.h"
 
 namespace {
+
+using TestSupport::HasVmFlag;
+using TestSupport::IsLockedAndUndumped;
 
 constexpr std::size_t kChunk = 64 * 1024;
 
 bool IsAligned(const void* data) { return reinterpret_cast<std::uintptr_t>(data) % Platform::LockedPool::kAlignment == 0; }
-
-// Whether the mapping that holds the address has the flag in its VmFlags line of smaps
-// ("lo": locked, "dd": left out of core dumps).
-bool HasVmFlag(const void* data, const std::string& flag) {
-    const auto address = reinterpret_cast<std::uintptr_t>(data);
-    std::ifstream smaps("/proc/self/smaps");
-    bool inside = false;
-    for (std::string line; std::getline(smaps, line);) {
-        unsigned long start = 0;
-        unsigned long end = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2 && line.find(':') > line.find(' ')) {
-            inside = address >= start && address < end;
-        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-            return (line + " ").find(" " + flag + " ") != std::string::npos;
-        }
-    }
-    return false;
-}
-
-// Locked and left out of dumps; the address sanitizer turns mlock into a no-op, so there only
-// the second can be seen.
-bool IsLockedAndUndumped(const void* data) {
-#if defined(__SANITIZE_ADDRESS__)
-    return HasVmFlag(data, "dd");
-#else
-    return HasVmFlag(data, "lo") && HasVmFlag(data, "dd");
-#endif
-}
 
 // Whether the bytes of a released block read as zeros, or are no longer mapped at all. Read
 // through /proc/self/mem, which reports unmapped memory as an error instead of a fault.

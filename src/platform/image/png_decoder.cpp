@@ -3,6 +3,8 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -20,6 +22,80 @@ struct ContextFree {
 };
 
 [[noreturn]] void Refuse(int error) { RefuseDamagedImage(spng_strerror(error)); }
+
+// The colours of a palette image, or the grey levels of a grey image of up to 8 bits, by sample
+// value, with the transparency of the tRNS chunk. A palette index beyond the palette is black.
+std::array<std::array<std::uint8_t, 4>, 256> ColourTable(spng_ctx* context, const spng_ihdr& header) {
+    std::array<std::array<std::uint8_t, 4>, 256> table{};
+    for (std::array<std::uint8_t, 4>& colour : table) {
+        colour[3] = 255;
+    }
+    spng_trns transparency{};
+    const bool transparent = spng_get_trns(context, &transparency) == 0;
+    if (header.color_type == SPNG_COLOR_TYPE_INDEXED) {
+        spng_plte palette{};
+        if (const int error = spng_get_plte(context, &palette)) {
+            Refuse(error);
+        }
+        for (std::size_t i = 0; i < palette.n_entries && i < table.size(); ++i) {
+            const bool listed = transparent && i < transparency.n_type3_entries;
+            table[i] = {palette.entries[i].red, palette.entries[i].green, palette.entries[i].blue,
+                        listed ? transparency.type3_alpha[i] : std::uint8_t{255}};
+        }
+        return table;
+    }
+    const unsigned top = (1u << header.bit_depth) - 1;
+    for (unsigned value = 0; value <= top; ++value) {
+        const auto grey = static_cast<std::uint8_t>(value * 255 / top);
+        table[value] = {grey, grey, grey, transparent && transparency.gray == value ? std::uint8_t{0} : std::uint8_t{255}};
+    }
+    return table;
+}
+
+// The rows of a palette or grey image of up to 8 bits, as stored, expanded through its colour
+// table: the library's own expansion to RGBA takes many times as long for the 1-bit images the
+// program exports.
+int DecodeThroughTable(spng_ctx* context, const spng_ihdr& header, RgbaImage& image) {
+    const std::array<std::array<std::uint8_t, 4>, 256> table = ColourTable(context, header);
+    const unsigned bits = header.bit_depth;
+    const unsigned mask = (1u << bits) - 1;
+    const std::size_t width = header.width;
+    SecureBytes row((width * bits + 7) / 8);
+    int error = 0;
+    spng_row_info info{};
+    while (error == 0) {
+        error = spng_get_row_info(context, &info);
+        if (error != 0) {
+            break;
+        }
+        // The last row comes with the end of the image.
+        error = spng_decode_row(context, row.data(), row.size());
+        if (error == 0 || error == SPNG_EOI) {
+            std::uint8_t* out = image.pixels.data() + static_cast<std::size_t>(info.row_num) * width * 4;
+            for (std::size_t x = 0; x < width; ++x, out += 4) {
+                const std::size_t bit = x * bits;
+                const unsigned value = (row[bit / 8] >> (8 - bits - bit % 8)) & mask;
+                std::memcpy(out, table[value].data(), 4);
+            }
+        }
+    }
+    return error;
+}
+
+// The rows of any other image, each into its place: an interlaced image's passes fill the rows in
+// turn.
+int DecodeAsRgba(spng_ctx* context, RgbaImage& image) {
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    int error = 0;
+    spng_row_info row{};
+    while (error == 0) {
+        error = spng_get_row_info(context, &row);
+        if (error == 0) {
+            error = spng_decode_row(context, image.pixels.data() + row.row_num * rowBytes, rowBytes);
+        }
+    }
+    return error;
+}
 
 std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
@@ -53,25 +129,19 @@ RgbaImage DecodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limi
         Refuse(error);
     }
     CheckImageLimits(header.width, header.height, 0, limits);
+    const bool tabled = header.interlace_method == SPNG_INTERLACE_NONE && header.bit_depth <= 8 &&
+                        (header.color_type == SPNG_COLOR_TYPE_GRAYSCALE || header.color_type == SPNG_COLOR_TYPE_INDEXED);
     // Reads the chunks before the image data, so that a file without any is refused before the
     // pixels' memory is taken.
-    constexpr int kFormat = SPNG_FMT_RGBA8;
-    if (const int error = spng_decode_image(context, nullptr, 0, kFormat, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE)) {
+    const int error = tabled ? spng_decode_image(context, nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE)
+                             : spng_decode_image(context, nullptr, 0, SPNG_FMT_RGBA8,
+                                                 SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+    if (error != 0) {
         Refuse(error);
     }
     RgbaImage image = BlankImage(header.width, header.height);
-    const std::size_t rowBytes = static_cast<std::size_t>(header.width) * 4;
-    // Row by row, each into its place: an interlaced image's passes fill the rows in turn.
-    int error = 0;
-    spng_row_info row{};
-    while (error == 0) {
-        error = spng_get_row_info(context, &row);
-        if (error == 0) {
-            error = spng_decode_row(context, image.pixels.data() + row.row_num * rowBytes, rowBytes);
-        }
-    }
-    if (error != SPNG_EOI) {
-        Refuse(error);
+    if (const int end = tabled ? DecodeThroughTable(context, header, image) : DecodeAsRgba(context, image); end != SPNG_EOI) {
+        Refuse(end);
     }
     return image;
 }

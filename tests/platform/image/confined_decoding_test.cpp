@@ -33,7 +33,7 @@ std::string Outcome(const Bytes& bytes) {
 // exit. Every decoder, on every image of the table, damaged ones and ones too large, must then
 // give the same outcome as unconfined: it opens, writes and starts nothing.
 TEST(ConfinedDecoding, EveryDecoderNeedsOnlyMemoryAndThePipe) {
-    if (kConfinedArchitecture == 0) {
+    if (kHeldCallsArchitecture == 0) {
         GTEST_SKIP() << "the system call filter is written for x86-64 and AArch64 only";
     }
     std::vector<std::pair<std::string, Bytes>> images;
@@ -51,7 +51,7 @@ TEST(ConfinedDecoding, EveryDecoderNeedsOnlyMemoryAndThePipe) {
     images.emplace_back("huge GIF", TestData::FromHex("474946383961204e204e0000003b"));
     for (const auto& [name, bytes] : images) {
         SCOPED_TRACE(name);
-        const ConfinedResult confined = RunConfined([&bytes = bytes] { return Outcome(bytes); });
+        const ChildResult confined = RunConfined([&bytes = bytes] { return Outcome(bytes); });
         ASSERT_TRUE(WIFEXITED(confined.status) && WEXITSTATUS(confined.status) == 0)
             << "status " << confined.status << ": " << confined.output;
         EXPECT_EQ(confined.output, Outcome(bytes));
@@ -60,15 +60,15 @@ TEST(ConfinedDecoding, EveryDecoderNeedsOnlyMemoryAndThePipe) {
 
 // The confinement itself holds: a file cannot be opened, nor the terminal written.
 TEST(ConfinedDecoding, TheConfinementRefusesFilesAndOtherDescriptors) {
-    if (kConfinedArchitecture == 0) {
+    if (kHeldCallsArchitecture == 0) {
         GTEST_SKIP() << "the system call filter is written for x86-64 and AArch64 only";
     }
-    const ConfinedResult opening = RunConfined([] {
+    const ChildResult opening = RunConfined([] {
         const int fd = ::open("/etc/hostname", O_RDONLY);
         return std::to_string(fd);
     });
     EXPECT_EQ(opening.output, "system call " + std::to_string(SYS_openat));
-    const ConfinedResult writing = RunConfined([] {
+    const ChildResult writing = RunConfined([] {
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, "x", 1);
         return std::string("written");
     });

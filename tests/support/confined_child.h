@@ -20,6 +20,14 @@
 // may do: read and write its pipe, take and give back memory, and exit. Any other system call
 // ends it at once; it reports which one first.
 
+// The sanitizers' runtime makes system calls of its own (a pipe to probe memory when an exception
+// is thrown, its signal stack taken down at the end): there, confinement cannot be tested.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kConfinementTestable = false;
+#else
+constexpr bool kConfinementTestable = kHeldCallsArchitecture != 0;
+#endif
+
 // The memory system calls a confined child may make.
 inline std::vector<int> MemorySystemCalls() {
     return {SYS_mmap, SYS_munmap, SYS_mremap, SYS_brk, SYS_madvise, SYS_mprotect, SYS_mlock, SYS_munlock};

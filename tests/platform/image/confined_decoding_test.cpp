@@ -33,8 +33,9 @@ std::string Outcome(const Bytes& bytes) {
 // exit. Every decoder, on every image of the table, damaged ones and ones too large, must then
 // give the same outcome as unconfined: it opens, writes and starts nothing.
 TEST(ConfinedDecoding, EveryDecoderNeedsOnlyMemoryAndThePipe) {
-    if (kHeldCallsArchitecture == 0) {
-        GTEST_SKIP() << "the system call filter is written for x86-64 and AArch64 only";
+    if (!kConfinementTestable) {
+        GTEST_SKIP() << "the system call filter is written for x86-64 and AArch64 only, and the sanitizers make calls "
+                        "of their own";
     }
     std::vector<std::pair<std::string, Bytes>> images;
     for (const std::vector<std::string>& fields : TestData::ReadFields("images/table.txt")) {
@@ -60,8 +61,9 @@ TEST(ConfinedDecoding, EveryDecoderNeedsOnlyMemoryAndThePipe) {
 
 // The confinement itself holds: a file cannot be opened, nor the terminal written.
 TEST(ConfinedDecoding, TheConfinementRefusesFilesAndOtherDescriptors) {
-    if (kHeldCallsArchitecture == 0) {
-        GTEST_SKIP() << "the system call filter is written for x86-64 and AArch64 only";
+    if (!kConfinementTestable) {
+        GTEST_SKIP() << "the system call filter is written for x86-64 and AArch64 only, and the sanitizers make calls "
+                        "of their own";
     }
     const ChildResult opening = RunConfined([] {
         const int fd = ::open("/etc/hostname", O_RDONLY);

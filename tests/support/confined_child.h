@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/child_process.h"
-#include "support/held_system_calls.h"
+#include "support/seccomp_filter.h"
 
 // A forked child that confines itself, before it runs its work, to what the image search child
 // may do: read and write its pipe, take and give back memory, and exit. Any other system call
@@ -25,7 +25,7 @@
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kConfinementTestable = false;
 #else
-constexpr bool kConfinementTestable = kHeldCallsArchitecture != 0;
+constexpr bool kConfinementTestable = kFilterArchitecture != 0;
 #endif
 
 // The memory system calls a confined child may make.
@@ -54,11 +54,8 @@ inline void OnRefusedCall(int, siginfo_t* info, void*) {
 }
 
 inline bool Confine(int fd) {
-    std::vector<sock_filter> program = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kHeldCallsArchitecture, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    std::vector<sock_filter> program = FilterStart();
+    program.insert(program.end(), {
         // Reading and writing: the pipe's descriptor only.
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_read, 2, 0),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_write, 1, 0),
@@ -67,7 +64,7 @@ inline bool Confine(int fd) {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(fd), 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
-    };
+    });
     std::vector<int> allowed = MemorySystemCalls();
     allowed.insert(allowed.end(), {SYS_exit, SYS_exit_group});
     for (std::size_t i = 0; i < allowed.size(); ++i) {

@@ -99,8 +99,8 @@ def make_finder_png(path, side):
                 png_chunk(b"IEND", b""))
 
 
-def make_jpeg(path, components):
-    side = struct.pack(">H", 10000)
+def make_jpeg(path, components, pixels=10000):
+    side = struct.pack(">H", pixels)
     frame = b"\x08" + side + side + bytes([components]) + b"".join(bytes([i + 1, 0x11, 0]) for i in range(components))
     jpeg = b"\xff\xd8" + b"\xff\xdb\x00\x43\x00" + b"\x01" * 64
     jpeg += b"\xff\xc2" + struct.pack(">H", 2 + len(frame)) + frame
@@ -133,8 +133,8 @@ inputs = [
     ("encrypted container, 64 MiB + 1", "big.enc", lambda p: make_sparse(p, b"TVRARG02", 64 * MIB + 1),
      "Could Not Read File: The encrypted file is too large"),
     ("PNG 10000x10000 16-bit RGBA", "bomb.png", make_png, "Could Not Read QR Code: The image is 10000 x 10000"),
-    ("progressive JPEG 10000x10000 grey", "grey.jpg", lambda p: make_jpeg(p, 1),
-     "Could Not Read QR Code: Decoding the image needs more than"),
+    ("progressive JPEG 8000x8000 grey", "grey.jpg", lambda p: make_jpeg(p, 1, 8000),
+     "Could Not Read QR Code: The image is 8000 x 8000 pixels; decoding it needs more than"),
     ("progressive JPEG 10000x10000 colour", "colour.jpg", lambda p: make_jpeg(p, 3),
      "Could Not Read QR Code: The image is 10000 x 10000"),
     ("PNG 1000x1000 of finder patterns", "finders1000.png", lambda p: make_finder_png(p, 1000),

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -134,5 +135,23 @@ BENCHMARK(BM_DecodeQrImage_ExportedPng)->Unit(benchmark::kMillisecond)->UseRealT
 
 void BM_DecodeQrImage_Photograph4000x3000(benchmark::State& state) { Decode(state, Images().photo); }
 BENCHMARK(BM_DecodeQrImage_Photograph4000x3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The image loader alone, in this process, in processor time: the share of the import that the
+// decoding libraries take.
+void Load(benchmark::State& state, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        const Platform::RgbaImage image =
+            Platform::DecodeImage(bytes, Program::kMaxQrImagePixels, Program::kMaxQrImageDecodeBytes);
+        benchmark::DoNotOptimize(image.Pixels().data());
+    }
+}
+
+void BM_DecodeImage_ExportedPng(benchmark::State& state) { Load(state, Images().png); }
+BENCHMARK(BM_DecodeImage_ExportedPng)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeImage_Photograph4000x3000(benchmark::State& state) { Load(state, Images().photo); }
+BENCHMARK(BM_DecodeImage_Photograph4000x3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

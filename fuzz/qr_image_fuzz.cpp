@@ -1,8 +1,8 @@
-// Image loading and QR decoding of arbitrary file content: the signature test, the header's
-// limits, the image library (compiled into this build, so instrumented) and the QR search must
-// refuse or decode every input without crashing. Images are decoded up to the program's own
-// pixel and memory limits; the QR search, which is not instrumented, gets the small ones only, so
-// that each input stays fast.
+// Image loading and QR decoding of arbitrary file content: the signature test, the limits, the
+// decoders (the system's libspng, libjpeg-turbo and giflib, which are not instrumented, and the
+// BMP reader, which is) and the QR search must refuse or decode every input without crashing.
+// Images are decoded up to the program's own pixel and memory limits; the QR search, which is not
+// instrumented, gets the small ones only, so that each input stays fast.
 #include <cstdint>
 #include <cstdlib>
 #include <new>

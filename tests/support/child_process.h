@@ -15,8 +15,8 @@ struct ChildResult {
 
 // Runs body in a fork of the test and returns what it returned. The child ends by SIGALRM after
 // the given seconds, so a hang cannot outlast the test; it runs no destructors of the parent's
-// objects when it ends.
-inline ChildResult RunInChild(const std::function<std::string()>& body, unsigned seconds = 10) {
+// objects when it ends. body is told the descriptor its report goes to.
+inline ChildResult RunInChild(const std::function<std::string(int reportFd)>& body, unsigned seconds = 10) {
     ChildResult result;
     int ends[2];
     if (::pipe(ends) != 0) {
@@ -27,7 +27,7 @@ inline ChildResult RunInChild(const std::function<std::string()>& body, unsigned
     if (child == 0) {
         ::close(ends[0]);
         ::alarm(seconds);
-        const std::string output = body();
+        const std::string output = body(ends[1]);
         [[maybe_unused]] const ssize_t written = ::write(ends[1], output.data(), output.size());
         ::_exit(0);
     }
@@ -39,4 +39,8 @@ inline ChildResult RunInChild(const std::function<std::string()>& body, unsigned
     ::close(ends[0]);
     ::waitpid(child, &result.status, 0);
     return result;
+}
+
+inline ChildResult RunInChild(const std::function<std::string()>& body, unsigned seconds = 10) {
+    return RunInChild([&body](int) { return body(); }, seconds);
 }

@@ -84,7 +84,11 @@ def mappings(pid):
             fields = line.split(maxsplit=5)
             start, end = (int(x, 16) for x in fields[0].split("-"))
             name = fields[5].strip() if len(fields) > 5 else ""
-            if fields[1][0] == "r" and name not in ("[vvar]", "[vsyscall]"):
+            # A file mapped without write access holds the file's own bytes, which the process
+            # cannot have changed: a library's constant tables may match a needle by chance (32
+            # bytes of 0x80, an entropy of the fixtures, stand in libjpeg's range-limit table).
+            constant_file = name.startswith("/") and "w" not in fields[1]
+            if fields[1][0] == "r" and name not in ("[vvar]", "[vsyscall]") and not constant_file:
                 yield start, end, name
 
 

@@ -17,7 +17,7 @@ constexpr const char* kImageFileTooLarge =
 std::optional<Platform::SecureString> ReadQrCodeFromImage(Platform::RgbaImage image) {
     const Platform::SecureBytes luminance = Platform::ComputeLuminance(image);
     // The colour pixels take four times the luminance's memory: let them go before the search.
-    image.pixels.reset();
+    image.pixels = Platform::SecureBytes();
     return Platform::ReadQrCode(luminance, image.width, image.height);
 }
 

@@ -184,11 +184,12 @@ TEST(HostileImport, EveryBombEndsInAMessageWithinTheMemoryBound) {
          "more than 64 MiB are not opened."},
         {"10000 x 10000 PNG of 16-bit RGBA",
          [](const std::string& path) { WriteFileBytes(path, SixteenBitRgbaPng(10000)); },
-         "Could Not Read QR Code: The image is 10000 x 10000 pixels of 8 bytes; at most 256 MiB of pixels can be "
+         "Could Not Read QR Code: The image is 10000 x 10000 pixels of 4 bytes; at most 256 MiB of pixels can be "
          "decoded."},
-        {"truncated progressive JPEG claiming 10000 x 10000",
-         [](const std::string& path) { WriteFileBytes(path, TruncatedProgressiveJpeg(10000)); },
-         "Could Not Read QR Code: Decoding the image needs more than 256 MiB of memory."},
+        // Its pixels would fit; with the coefficients of all its scans they do not.
+        {"truncated progressive JPEG claiming 8000 x 8000",
+         [](const std::string& path) { WriteFileBytes(path, TruncatedProgressiveJpeg(8000)); },
+         "Could Not Read QR Code: The image is 8000 x 8000 pixels; decoding it needs more than 256 MiB of memory."},
         {"named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
          "Could Not Read File: Not a regular file."},
         // The search for a QR code ends with its time budget.

@@ -1,7 +1,4 @@
 #include "platform/image/image_loader.h"
-#include "platform/image/image_decode_budget.h"
-#include "platform/image/image_header.h"
-#include "platform/image/jpeg_table_check.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -66,6 +63,27 @@ Bytes JpegHeader(std::uint32_t width, std::uint32_t height) {
     return jpeg;
 }
 
+// A progressive JPEG's frame header of the given components and the start of its first scan, and
+// no more.
+Bytes ProgressiveJpegHeader(std::uint32_t width, std::uint32_t height, std::uint8_t components) {
+    Bytes jpeg = {0xff, 0xd8, 0xff, 0xdb, 0x00, 0x43, 0x00};
+    jpeg.insert(jpeg.end(), 64, 0x01);
+    jpeg.insert(jpeg.end(), {0xff, 0xc2, 0x00, static_cast<std::uint8_t>(8 + 3 * components), 0x08});
+    jpeg.insert(jpeg.end(), {static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
+                             static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), components});
+    for (std::uint8_t i = 1; i <= components; ++i) {
+        jpeg.insert(jpeg.end(), {i, 0x11, 0x00});
+    }
+    jpeg.insert(jpeg.end(), {0xff, 0xc4, 0x00, 0x14, 0x00, 0x01});
+    jpeg.insert(jpeg.end(), 16, 0x00);
+    jpeg.insert(jpeg.end(), {0xff, 0xda, 0x00, static_cast<std::uint8_t>(6 + 2 * components), components});
+    for (std::uint8_t i = 1; i <= components; ++i) {
+        jpeg.insert(jpeg.end(), {i, 0x00});
+    }
+    jpeg.insert(jpeg.end(), {0x00, 0x00, 0x00});
+    return jpeg;
+}
+
 Bytes BmpHeader(std::uint32_t width, std::uint32_t height) {
     Bytes bmp = {'B', 'M'};
     AppendLittleEndian(bmp, 54, 4);
@@ -88,6 +106,11 @@ Bytes GifHeader(std::uint32_t width, std::uint32_t height) {
     AppendLittleEndian(gif, height, 2);
     gif.insert(gif.end(), {0x00, 0x00, 0x00, 0x3b});
     return gif;
+}
+
+Bytes ImageBytes(const std::string& name) {
+    const std::string text = ReadFileBytes(TestData::Path("images/" + name));
+    return Bytes(text.begin(), text.end());
 }
 
 // A QR code of the text at 4 pixels a module, in a quiet zone of 4 modules: grey values, row by
@@ -156,29 +179,6 @@ Bytes Bmp(const GreyPicture& picture, int bitsPerPixel, RowOrder order) {
     return bmp;
 }
 
-// The size read from a header before the library sees the image is the size the library decodes.
-TEST(ImageHeader, DeclaresTheSizeTheLibraryDecodes) {
-    std::vector<std::pair<std::string, Bytes>> images;
-    for (const char* name : {"plain_24.png", "transparent_12.png", "upper_12.jpg", "encrypted_24_photo.jpg",
-                             "plain_18.gif", "spaced_18.bmp"}) {
-        const std::string text = ReadFileBytes(TestData::Path(std::string("qr/") + name));
-        images.emplace_back(name, Bytes(text.begin(), text.end()));
-    }
-    images.emplace_back("top-down BMP", Bmp(QrPicture("abandon"), 24, RowOrder::TopDown));
-    for (const auto& [name, bytes] : images) {
-        SCOPED_TRACE(name);
-        const std::optional<Platform::ImageFormat> format = Platform::ImageFormatOf(bytes);
-        ASSERT_TRUE(format.has_value());
-        const std::optional<Platform::ImageSize> declared = Platform::DeclaredImageSize(*format, bytes);
-        ASSERT_TRUE(declared.has_value());
-        const Platform::RgbaImage image = Platform::DecodeImage(bytes, 100'000'000, kAmpleBudget);
-        EXPECT_EQ(declared->width, static_cast<std::uint64_t>(image.width));
-        EXPECT_EQ(declared->height, static_cast<std::uint64_t>(image.height));
-        // Cut short before the size, a header declares none.
-        EXPECT_FALSE(Platform::DeclaredImageSize(*format, std::span(bytes).first(8)).has_value());
-    }
-}
-
 // The common readers open BMPs stored either way up; both must give the same pixels, top row
 // first, and the code in them.
 TEST(ImageLoader, ReadsBmpsStoredBottomUpAndTopDown) {
@@ -202,16 +202,45 @@ TEST(ImageLoader, ReadsBmpsStoredBottomUpAndTopDown) {
     }
 }
 
+// Every kind of image a common reader opens, made with known pixels (JPEG: decoded by python3-pil)
+// by tests/support/make_image_table.py, decodes to exactly those pixels.
+TEST(ImageLoader, OpensEveryKindOfImageWithTheReferencePixels) {
+    const auto table = TestData::ReadFields("images/table.txt");
+    ASSERT_GE(table.size(), 50u);
+    for (const std::vector<std::string>& fields : table) {
+        SCOPED_TRACE(fields[0]);
+        const Bytes bytes = ImageBytes(fields[0]);
+        const Bytes expected = ImageBytes(fields[0] + ".rgba");
+        const Platform::RgbaImage image = Platform::DecodeImage(bytes, 100'000'000, kAmpleBudget);
+        ASSERT_EQ(image.width, std::stoi(fields[1]));
+        ASSERT_EQ(image.height, std::stoi(fields[2]));
+        ASSERT_EQ(image.Pixels().size(), expected.size());
+        for (std::size_t at = 0; at < expected.size(); at += 4) {
+            if (!std::equal(expected.begin() + static_cast<std::ptrdiff_t>(at), expected.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                            image.Pixels().begin() + static_cast<std::ptrdiff_t>(at))) {
+                ADD_FAILURE() << "pixel " << at / 4 % static_cast<std::size_t>(image.width) << ", "
+                              << at / 4 / static_cast<std::size_t>(image.width) << ": "
+                              << TestData::ToHex(image.Pixels().subspan(at, 4)) << " instead of "
+                              << TestData::ToHex(std::span(expected).subspan(at, 4));
+                break;
+            }
+        }
+    }
+}
+
 TEST(ImageLoader, RefusesImagesAboveTheLimitByTheirHeaderAlone) {
     struct Case {
         const char* kind;
         Bytes bytes;
         const char* size;
     };
-    // The image library refuses the larger ones itself, with a reason that names no size.
     const std::vector<Case> cases = {
         {"PNG", PngHeader(10001, 10000), "10001 x 10000"},
         {"one-bit PNG", PngHeader(60000, 60000, 1, 0), "60000 x 60000"},
+        // Longer than the library's side limit, which the loader sets from the pixel limit.
+        {"PNG of one long row", PngHeader(200'000'000, 1), "200000000 x 1"},
+        {"PNG of one long column", PngHeader(1, 200'000'000), "1 x 200000000"},
+        // No image data follows these frame headers: the size is refused all the same.
         {"JPEG", JpegHeader(20000, 6000), "20000 x 6000"},
         {"JPEG", JpegHeader(60000, 60000), "60000 x 60000"},
         {"BMP", BmpHeader(12000, 9000), "12000 x 9000"},
@@ -227,9 +256,47 @@ TEST(ImageLoader, RefusesImagesAboveTheLimitByTheirHeaderAlone) {
             Platform::DecodeImage(c.bytes, 100'000'000, kAmpleBudget);
             ADD_FAILURE() << "no error";
         } catch (const Program::FormatError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.size), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find("100000000"), std::string::npos) << error.what();
+            EXPECT_EQ(std::string(error.what()),
+                      "The image is " + std::string(c.size) + " pixels; at most 100000000 pixels can be read.");
         }
+    }
+}
+
+// The memory limit counts the decoded pixels, 4 bytes each, and what the decoder keeps of the
+// whole image: a progressive JPEG's coefficients, 128 bytes for each block of 8 x 8 pixels and
+// component.
+TEST(ImageLoader, RefusesImagesWhoseDecodingWouldPassTheMemoryLimitNamingTheirSize) {
+    constexpr std::uint64_t kLimit = std::uint64_t{256} << 20;
+    struct Case {
+        const char* kind;
+        Bytes bytes;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"PNG", PngHeader(9000, 8000),
+         "The image is 9000 x 8000 pixels of 4 bytes; at most 256 MiB of pixels can be decoded."},
+        {"GIF", GifHeader(9000, 8000),
+         "The image is 9000 x 8000 pixels of 4 bytes; at most 256 MiB of pixels can be decoded."},
+        // 240 MB of pixels fit; with 120 MB of coefficients they do not.
+        {"progressive grey JPEG", ProgressiveJpegHeader(8000, 7500, 1),
+         "The image is 8000 x 7500 pixels; decoding it needs more than 256 MiB of memory."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        try {
+            Platform::DecodeImage(c.bytes, 100'000'000, kLimit);
+            ADD_FAILURE() << "no error";
+        } catch (const Program::FormatError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+    // The same image as a baseline JPEG is decoded a few rows at a time: it reaches the decoder,
+    // which finds it has no data.
+    try {
+        Platform::DecodeImage(JpegHeader(8000, 7500), 100'000'000, kLimit);
+        ADD_FAILURE() << "no error";
+    } catch (const Program::FormatError& error) {
+        EXPECT_TRUE(std::string(error.what()).starts_with("Unsupported or damaged image (")) << error.what();
     }
 }
 
@@ -256,36 +323,58 @@ TEST(ImageLoader, DamagedAndForeignDataRaiseFormatErrors) {
         // Found by the fuzz target: a 1-bit BMP that declares a width of 0.
         TestData::FromHex("424d9a000000000000003e00000028000000000000001700000001000100000000005c000000c40e0000"
                           "c40e000002000000020000000000000000ffffff"),
+        // Found by the fuzz target: a JPEG Huffman table that declares more than 256 codes.
+        TestData::FromHex("ffd8ffe000104a46494600010100000100010000ffdb0043000d090a0b0a080d0b0a0b0e0e0d0f1320151312"
+                          "1213271c1e17202e2931302e292d2c333a4a3e333646372c2d405741464c4e525352323e5a615a50604a5152"
+                          "4fffc0000b08002e002e01011100ffc4001f00000105010101010101000000424d9a000000000000003e0000"
+                          "00280000001700000017000a0001000100000000005c000000c40e0000c40e00000200000002000000000000"
+                          "00fffffffffffffe0080942a00beb16200a2949a00a2e5a606a28a0000000000b200be8e561d809b92010203"
+                          "00ff8e5e009e245a00af110a00da144e0095"),
     };
     for (const Bytes& bytes : damaged) {
-        EXPECT_THROW(Platform::DecodeImage(bytes, 100'000'000, kAmpleBudget), Program::FormatError) << bytes.size();
+        try {
+            Platform::DecodeImage(bytes, 100'000'000, kAmpleBudget);
+            ADD_FAILURE() << "no error for " << bytes.size() << " bytes";
+        } catch (const Program::FormatError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with("Unsupported or damaged image (") ||
+                        std::string(error.what()) == "Not a PNG, JPEG, BMP or GIF image.")
+                << error.what();
+        }
     }
     EXPECT_NO_THROW(Platform::DecodeImage(fixture, 100'000'000, kAmpleBudget));
 }
 
-TEST(ImageLoader, JpegsWithOversizedHuffmanTablesNeverReachTheLibrary) {
-    // Found by the fuzz target: a table that declares more than 256 codes, which the image library
-    // would write past the end of its arrays before noticing.
-    const Bytes oversized = TestData::FromHex("ffd8ffe000104a46494600010100000100010000ffdb0043000d090a0b0a080d0b0a0b0e0e0d0f1320151312"
-                                           "1213271c1e17202e2931302e292d2c333a4a3e333646372c2d405741464c4e525352323e5a615a50604a5152"
-                                           "4fffc0000b08002e002e01011100ffc4001f00000105010101010101000000424d9a000000000000003e0000"
-                                           "00280000001700000017000a0001000100000000005c000000c40e0000c40e00000200000002000000000000"
-                                           "00fffffffffffffe0080942a00beb16200a2949a00a2e5a606a28a0000000000b200be8e561d809b92010203"
-                                           "00ff8e5e009e245a00af110a00da144e0095");
-    try {
-        Platform::DecodeImage(oversized, 100'000'000, kAmpleBudget);
-        ADD_FAILURE() << "no error";
-    } catch (const Program::FormatError& error) {
-        EXPECT_STREQ(error.what(), "Unsupported or damaged image (bad Huffman table).");
-    }
-    for (const char* name : {"upper_12.jpg", "encrypted_24_photo.jpg"}) {
-        const std::string text = ReadFileBytes(TestData::Path(std::string("qr/") + name));
-        EXPECT_TRUE(Platform::JpegHuffmanTablesFit(Bytes(text.begin(), text.end()))) << name;
+// Every image of the table cut short, anywhere, and with a byte changed, anywhere: each is refused
+// with a FormatError or decoded to a picture of its size; an image cut inside its pixel data is
+// always refused, never shown in part.
+TEST(ImageLoader, CutAndChangedImagesAreRefusedCleanly) {
+    for (const std::vector<std::string>& fields : TestData::ReadFields("images/table.txt")) {
+        SCOPED_TRACE(fields[0]);
+        const Bytes bytes = ImageBytes(fields[0]);
+        const auto tryDecode = [](std::span<const std::uint8_t> data) {
+            try {
+                const Platform::RgbaImage image = Platform::DecodeImage(data, 100'000'000, kAmpleBudget);
+                EXPECT_EQ(image.Pixels().size(), static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+                return true;
+            } catch (const Program::FormatError&) {
+                return false;
+            }
+        };
+        for (std::size_t length = 0; length < bytes.size(); length += 7) {
+            tryDecode(std::span(bytes).first(length));
+        }
+        EXPECT_FALSE(tryDecode(std::span(bytes).first(bytes.size() * 2 / 3))) << "cut to two thirds";
+        Bytes changed = bytes;
+        for (std::size_t at = 0; at < changed.size(); at += 5) {
+            changed[at] ^= 0x5a;
+            tryDecode(changed);
+            changed[at] ^= 0x5a;
+        }
     }
 }
 
-TEST(ImageLoader, OtherFormatsTheLibraryKnowsAreRefusedUnparsed) {
-    // A complete 1 x 1 TGA and a PGM: the image library would load both.
+TEST(ImageLoader, OtherFormatsAreRefusedUnparsed) {
+    // A complete 1 x 1 TGA and a PGM.
     const std::vector<Bytes> others = {
         {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 10, 20, 30},
         {'P', '5', ' ', '1', ' ', '1', ' ', '2', '5', '5', '\n', 128},
@@ -304,11 +393,8 @@ TEST(Luminance, WeighsChannelsAndBlendsTransparencyOntoWhite) {
     Platform::RgbaImage image;
     image.width = 4;
     image.height = 2;
-    const Bytes pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255,
-                          0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 128, 255, 0, 0, 128};
-    // The loader's buffers come from its decode allocator.
-    image.pixels.reset(static_cast<std::uint8_t*>(Platform::ImageDecodeBudget::Allocate(pixels.size())));
-    std::copy(pixels.begin(), pixels.end(), image.pixels.get());
+    image.pixels = Platform::BytesOf(Bytes{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255,
+                                           0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 128, 255, 0, 0, 128});
     // Opaque red, green, blue, white and black; transparent black reads as white, half-transparent
     // black as grey, half-transparent red between red and white.
     const Platform::SecureBytes luminance = Platform::ComputeLuminance(image);

@@ -1,5 +1,6 @@
 #include "app/coin_toss/coin_flipper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -12,7 +13,26 @@ namespace Program {
 
 namespace {
 
-constexpr auto kStepInterval = std::chrono::milliseconds(5);
+using std::chrono::milliseconds;
+
+// A terminal shows at most 60 frames a second: a coin turned more often is never seen.
+constexpr double kFrameMs = 1000.0 / 60.0;
+// The longest sleep: a second, the time between flips at the slowest speed. A paused worker
+// sleeps this long unless the key loop nudges it.
+constexpr double kLongestSleepMs = 1000.0;
+
+// Milliseconds until the worker's next step: when the next whole flip is due, or shuffle mode's
+// countdown runs out, but a frame at the least.
+milliseconds NextStepIn(const RandomCoinTossSession& session) {
+    double ms = kLongestSleepMs;
+    if (!session.paused) {
+        ms = (1.0 - session.flipAccumulator) / session.flipSpeed * 1000.0;
+        if (session.shuffleMode) {
+            ms = std::min(ms, static_cast<double>(session.shuffleCountdownMs));
+        }
+    }
+    return milliseconds(static_cast<int>(std::ceil(std::clamp(ms, kFrameMs, kLongestSleepMs))));
+}
 
 }  // namespace
 
@@ -41,15 +61,24 @@ void StepCoinFlipper(RandomCoinTossSession& session, MonotonicClock::time_point 
     }
     accumulator -= wholeFlips;
     session.flipAccumulator = accumulator;
-    DrawCoinLine(session);
+    if (!session.offScreen) {
+        DrawCoinLine(session);
+    }
+}
+
+void PauseCoinFlipper(RandomCoinTossSession& session, bool paused) {
+    std::lock_guard lock(consoleLock);
+    if (!paused) {
+        session.clockStarted = CurrentGeneratorServices().now();
+    }
+    session.paused = paused;
 }
 
 void RunCoinFlipper(RandomCoinTossSession& session) {
     const GeneratorServices& services = CurrentGeneratorServices();
-    MonotonicClock::time_point clockStarted = services.now();
     while (session.running) {
-        StepCoinFlipper(session, services.now(), clockStarted);
-        services.workerSleep(kStepInterval, session.running);
+        StepCoinFlipper(session, services.now(), session.clockStarted);
+        services.workerSleep(NextStepIn(session), session.running);
     }
 }
 

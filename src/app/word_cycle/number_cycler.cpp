@@ -1,5 +1,7 @@
 #include "app/word_cycle/number_cycler.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "app/generators/speed_prompts.h"
@@ -11,9 +13,34 @@ namespace Program {
 
 namespace {
 
-constexpr auto kStepInterval = std::chrono::milliseconds(5);
+using std::chrono::milliseconds;
+
+// A terminal shows at most 60 frames a second: a number drawn more often is never seen.
+constexpr double kFrameMs = 1000.0 / 60.0;
+// The longest sleep: a second, the time one number shows at the slowest speed. A paused worker
+// sleeps this long unless the key loop nudges it.
+constexpr double kLongestSleepMs = 1000.0;
+
+// Milliseconds until the worker's next step: when the next whole number is due, or shuffle mode's
+// countdown runs out, but a frame at the least.
+milliseconds NextStepIn(const WordCycleSession& session) {
+    double ms = kLongestSleepMs;
+    if (!session.paused) {
+        const double position = session.position;
+        ms = (std::floor(position) + 1.0 - position) / cycleSpeed * 1000.0;
+        if (session.shuffleMode) {
+            ms = std::min(ms, static_cast<double>(session.shuffleCountdownMs));
+        }
+    }
+    return milliseconds(static_cast<int>(std::ceil(std::clamp(ms, kFrameMs, kLongestSleepMs))));
+}
 
 }  // namespace
+
+void MoveNumberTo(WordCycleSession& session, double position) {
+    session.position = position;
+    currentNumber = TruncateToInt32(position);
+}
 
 void StepNumberCycler(WordCycleSession& session, MonotonicClock::time_point now,
                       MonotonicClock::time_point& clockStarted) {
@@ -37,17 +64,17 @@ void StepNumberCycler(WordCycleSession& session, MonotonicClock::time_point now,
     if (position >= 2049.0) {
         position -= 2048.0;
     }
-    session.position = position;
-    currentNumber = TruncateToInt32(position);
-    DrawTimerLine(currentNumber, session.shuffleMode, timerHidden);
+    MoveNumberTo(session, position);
+    if (!session.offScreen) {
+        DrawTimerLine(currentNumber, session.shuffleMode, timerHidden);
+    }
 }
 
 void RunNumberCycler(WordCycleSession& session) {
     const GeneratorServices& services = CurrentGeneratorServices();
-    MonotonicClock::time_point clockStarted = services.now();
     while (cycleRunning) {
-        StepNumberCycler(session, services.now(), clockStarted);
-        services.workerSleep(kStepInterval, cycleRunning);
+        StepNumberCycler(session, services.now(), session.clockStarted);
+        services.workerSleep(NextStepIn(session), cycleRunning);
     }
 }
 

@@ -145,6 +145,18 @@ std::optional<KeyInfo> BufferedConsole::PeekKey() {
     return ahead_ ? *ahead_ : std::nullopt;
 }
 
+bool BufferedConsole::WaitForKeyOrWake() {
+    for (;;) {
+        ReadAhead(false);
+        if (ahead_) {
+            return true;
+        }
+        if (!AwaitInput()) {
+            return false;
+        }
+    }
+}
+
 bool BufferedConsole::KeyAvailable() {
     ReadAhead(false);
     return ahead_.has_value();
@@ -175,6 +187,7 @@ void BufferedConsole::ResizeBuffer(int windowWidth, int windowHeight) {
             field_->Redraw(b);
         }
     });
+    Wake();
 }
 
 std::optional<CursorPosition> BufferedConsole::EchoFieldStart() {

@@ -37,6 +37,7 @@ public:
     KeyInfo ReadKey() override;
     bool KeyAvailable() override;
     std::optional<KeyInfo> PeekKey() override;
+    bool WaitForKeyOrWake() override;
     std::optional<SecureString> ReadLine() override;
     std::optional<SecureString> ReadPath() override;
     SecureString ReadMaskedLine() override;
@@ -50,9 +51,13 @@ protected:
     virtual std::optional<KeyInfo> NextKey() = 0;
     // True while a key, a mouse report or the end of input waits; never blocks, consumes nothing.
     virtual bool InputWaiting() = 0;
+    // Blocks until input may wait (true; InputWaiting tells) or a wake-up comes (false), which it
+    // consumes.
+    virtual bool AwaitInput() = 0;
     // Called after every change of the buffer, outside the lock.
     virtual void OnChanged() {}
-    // The terminal took a new size: the buffer follows, and a line being typed is drawn anew.
+    // The terminal took a new size: the buffer follows, a line being typed is drawn anew, and a
+    // screen that waits is woken to follow.
     void ResizeBuffer(int windowWidth, int windowHeight);
     // Where the echo of the line being typed begins; nothing while no line is read.
     std::optional<CursorPosition> EchoFieldStart();

@@ -3,10 +3,12 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -114,9 +116,13 @@ int TerminalHeight() { return TerminalSize().second; }
 
 TerminalConsole::TerminalConsole()
     : BufferedConsole(TerminalWidth(), TerminalHeight(), ScreenBuffer::kDefaultHeight),
-      signalGuard_(RestoreInSignalHandler) {
+      signalGuard_(RestoreInSignalHandler),
+      wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         throw Program::IoError("Tavrolin must run in a terminal.");
+    }
+    if (wakeFd_.Get() < 0) {
+        throw Program::IoError("The console's wake-up cannot be made.");
     }
     TerminalState& state = State();
     {
@@ -243,6 +249,9 @@ void TerminalConsole::RenderLoop() {
         {
             std::unique_lock lock(renderMutex_);
             renderWake_.wait(lock, [this] { return dirty_ || stopping_; });
+            // A change within a frame of the last one waits for the frame's end; a change after
+            // it is drawn at once, so a screen that changes once a frame wakes this thread once.
+            renderWake_.wait_until(lock, lastFrame + kFrameInterval, [this] { return stopping_; });
             if (stopping_) {
                 return;
             }
@@ -270,8 +279,6 @@ void TerminalConsole::RenderLoop() {
             state.frameWriting = false;
         }
         lastFrame = Clock::now();
-        std::unique_lock lock(renderMutex_);
-        renderWake_.wait_until(lock, lastFrame + kFrameInterval, [this] { return stopping_; });
     }
 }
 
@@ -337,6 +344,30 @@ bool TerminalConsole::InputWaiting() {
     // Once the input has ended, a screen that polls must go on to ReadKey, which reports the end,
     // rather than wait for a key that cannot come.
     return decoder_.HasKey() || inputEnded_;
+}
+
+bool TerminalConsole::AwaitInput() {
+    int timeoutMs = -1;
+    if (!inputEnded_ && DecoderWaits()) {
+        // An incomplete sequence ends with its quiet, which InputWaiting then tells.
+        const auto left = kEscapeWait - (Clock::now() - lastRead_);
+        timeoutMs = std::max(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+    }
+    std::array<pollfd, 2> watched{pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{wakeFd_.Get(), POLLIN, 0}};
+    const int ready = inputEnded_ ? 0 : ::poll(watched.data(), watched.size(), timeoutMs);
+    if (ready > 0 && (watched[1].revents & POLLIN) != 0) {
+        std::uint64_t count = 0;
+        // Non-blocking: another waiter may have taken the count meanwhile.
+        [[maybe_unused]] const ssize_t read = ::read(wakeFd_.Get(), &count, sizeof count);
+        return false;
+    }
+    return true;
+}
+
+void TerminalConsole::Wake() {
+    const std::uint64_t one = 1;
+    // Only a counter at its limit refuses, and then a wake-up waits already.
+    [[maybe_unused]] const ssize_t written = ::write(wakeFd_.Get(), &one, sizeof one);
 }
 
 void TerminalConsole::Beep(int frequencyHz, int durationMs) {

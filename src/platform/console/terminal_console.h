@@ -13,6 +13,7 @@
 #include "platform/console/frame_renderer.h"
 #include "platform/console/key_decoder.h"
 #include "platform/console/terminal_signal_guard.h"
+#include "platform/files/file_descriptor.h"
 
 namespace Platform {
 
@@ -31,6 +32,7 @@ public:
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
     void Beep(int frequencyHz, int durationMs) override;
+    void Wake() override;
 
     // Stops the render and signal threads; safe to call more than once.
     void StopThreads() noexcept;
@@ -40,6 +42,7 @@ public:
 protected:
     std::optional<KeyInfo> NextKey() override;
     bool InputWaiting() override;
+    bool AwaitInput() override;
     void OnChanged() override;
 
 private:
@@ -51,6 +54,8 @@ private:
     bool DecoderWaits() const;
 
     TerminalSignalGuard signalGuard_;
+    // Counts wake-ups for a screen that waits: it is read in the same poll as the input.
+    FileDescriptor wakeFd_;
     KeyDecoder decoder_;
     std::chrono::steady_clock::time_point lastRead_;  // the last read
     bool inputEnded_ = false;

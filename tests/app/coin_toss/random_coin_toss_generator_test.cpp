@@ -102,6 +102,18 @@ TEST_F(RandomCoinTossGenerator, EscapeInTheLengthMenuChangesNothing) {
     EXPECT_EQ(Program::wordCount, 24);
 }
 
+TEST_F(RandomCoinTossGenerator, ACaptureTakesTheSideOfItsKeysMomentNotOfTheLastStep) {
+    ChooseLength(12);
+    // A flip falls due while the worker sleeps on: the side captured is the turned one.
+    console.QueueClockMove(milliseconds(63));
+    Space();
+    Escape();
+    Run();
+    EXPECT_EQ(console.Row(2), "Captured Bits: 1/128");
+    EXPECT_EQ(console.Row(3), "1");
+    EXPECT_EQ(console.Row(0), "Coin: 1   [16 Flips Per Second]") << "the side captured is shown";
+}
+
 TEST_F(RandomCoinTossGenerator, RefusesToStartInAWindowBelowItsNarrowestLayout) {
     // 61 columns: the speed mode question (60) never breaks, and the last column stays free. 24
     // rows: at 61 columns two groups stand in a row (rows 3 to 14), and the flip speed message

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <thread>
+
+#include "support/child_process.h"
 
 namespace {
 
@@ -56,6 +59,51 @@ TEST(WorkerThread, LeavingTheScopeByAnErrorStillStopsTheWorker) {
     } catch (const std::logic_error&) {
     }
     EXPECT_TRUE(ended);
+}
+
+// The worker's sleep is long here: only a stop or a nudge can end it in time. Each case runs in
+// a child process that an alarm ends, so a sleep that nothing ends fails instead of hanging.
+TEST(WorkerThread, StopAndNudgeEndTheWorkersSleep) {
+    const auto sleepsLong = [](std::atomic<bool>& running) {
+        Program::WorkerThread::Sleep(std::chrono::hours(1), running);
+    };
+    const ChildResult stopped = RunInChild([&] {
+        std::atomic<bool> running{true};
+        std::atomic<int> sleeps{0};
+        Program::WorkerThread worker(running, [&] {
+            while (running) {
+                ++sleeps;
+                sleepsLong(running);
+            }
+        });
+        while (sleeps == 0) {
+            std::this_thread::yield();
+        }
+        worker.Stop();
+        return std::string("stopped");
+    });
+    EXPECT_EQ(stopped.output, "stopped");
+
+    const ChildResult nudged = RunInChild([&] {
+        std::atomic<bool> running{true};
+        std::atomic<int> wakes{0};
+        Program::WorkerThread worker(running, [&] {
+            while (running) {
+                sleepsLong(running);
+                ++wakes;
+            }
+        });
+        // A nudge made before the worker sleeps is kept for its next sleep, so none is lost.
+        for (int nudges = 1; nudges <= 3; ++nudges) {
+            Program::WorkerThread::Nudge();
+            while (wakes < nudges) {
+                std::this_thread::yield();
+            }
+        }
+        worker.Stop();
+        return std::string("nudged");
+    });
+    EXPECT_EQ(nudged.output, "nudged");
 }
 
 }  // namespace

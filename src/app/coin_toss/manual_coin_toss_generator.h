@@ -29,7 +29,9 @@ struct ManualCoinTossSession {
 // stores the mnemonic in mnemonicWords, shows it and opens MnemonicSeedOptionsMenu below it.
 // Once the length is chosen, wordCount holds it and bip39Passphrase is cleared, also when the
 // user leaves before the end. The layout follows the window's width, also when it changes during
-// the run; a window narrower than the widest line that cannot break (35 columns) or lower than the
+// the run, at once, and a window that becomes too small meanwhile shows the red "Window Too Small"
+// message in the screen's place until it is large enough; a window narrower than the widest line
+// that cannot break (35 columns) or lower than the
 // capture screen of 24 words at its width makes it refuse to start, with a red message.
 void StartManualCoinTossGenerator();
 

@@ -233,9 +233,11 @@ void TerminalConsole::OnChanged() {
     bool wake = false;
     {
         std::lock_guard lock(renderMutex_);
-        // Only the first change after a frame wakes the render thread: a screen that changes
-        // hundreds of times a second must not wake it each time while it waits for its next frame.
-        wake = !std::exchange(dirty_, true);
+        dirty_ = true;
+        // Only a render thread that waits for a change is woken, by the first one: while it waits
+        // out a frame's time it draws what changed meanwhile when that time is up, so a screen
+        // that changes every frame wakes it once a frame, however often it writes.
+        wake = std::exchange(renderIdle_, false);
     }
     if (wake) {
         renderWake_.notify_all();
@@ -248,10 +250,10 @@ void TerminalConsole::RenderLoop() {
         bool resized = false;
         {
             std::unique_lock lock(renderMutex_);
-            renderWake_.wait(lock, [this] { return dirty_ || stopping_; });
-            // A change within a frame of the last one waits for the frame's end; a change after
-            // it is drawn at once, so a screen that changes once a frame wakes this thread once.
             renderWake_.wait_until(lock, lastFrame + kFrameInterval, [this] { return stopping_; });
+            renderIdle_ = true;
+            renderWake_.wait(lock, [this] { return dirty_ || stopping_; });
+            renderIdle_ = false;
             if (stopping_) {
                 return;
             }

@@ -63,6 +63,8 @@ private:
     std::mutex renderMutex_;
     std::condition_variable renderWake_;
     bool dirty_ = true;
+    // The render thread waits for a change (rather than for a frame's time to pass).
+    bool renderIdle_ = false;
     bool resized_ = false;
     bool stopping_ = false;
     // The render thread's: the frame it fills, kept for the window's size.

@@ -1,40 +1,15 @@
 #include "app/coin_toss/coin_flipper.h"
 
-#include <algorithm>
 #include <cmath>
 #include <mutex>
 
 #include "app/coin_toss/random_coin_toss_screen.h"
 #include "app/generators/speed_prompts.h"
 #include "app/generators/speed_shuffle.h"
+#include "app/generators/worker_thread.h"
 #include "core/program_state.h"
 
 namespace Program {
-
-namespace {
-
-using std::chrono::milliseconds;
-
-// A terminal shows at most 60 frames a second: a coin turned more often is never seen.
-constexpr double kFrameMs = 1000.0 / 60.0;
-// The longest sleep: a second, the time between flips at the slowest speed. A paused worker
-// sleeps this long unless the key loop nudges it.
-constexpr double kLongestSleepMs = 1000.0;
-
-// Milliseconds until the worker's next step: when the next whole flip is due, or shuffle mode's
-// countdown runs out, but a frame at the least.
-milliseconds NextStepIn(const RandomCoinTossSession& session) {
-    double ms = kLongestSleepMs;
-    if (!session.paused) {
-        ms = (1.0 - session.flipAccumulator) / session.flipSpeed * 1000.0;
-        if (session.shuffleMode) {
-            ms = std::min(ms, static_cast<double>(session.shuffleCountdownMs));
-        }
-    }
-    return milliseconds(static_cast<int>(std::ceil(std::clamp(ms, kFrameMs, kLongestSleepMs))));
-}
-
-}  // namespace
 
 void StepCoinFlipper(RandomCoinTossSession& session, MonotonicClock::time_point now,
                      MonotonicClock::time_point& clockStarted) {
@@ -78,7 +53,10 @@ void RunCoinFlipper(RandomCoinTossSession& session) {
     const GeneratorServices& services = CurrentGeneratorServices();
     while (session.running) {
         StepCoinFlipper(session, services.now(), session.clockStarted);
-        services.workerSleep(NextStepIn(session), session.running);
+        const double msToNext = (1.0 - session.flipAccumulator) / session.flipSpeed * 1000.0;
+        services.workerSleep(StepSleep(session.paused, msToNext,
+                                       session.shuffleMode ? std::optional(session.shuffleCountdownMs.load()) : std::nullopt),
+                             session.running);
     }
 }
 

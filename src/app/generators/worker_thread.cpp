@@ -1,5 +1,7 @@
 #include "app/generators/worker_thread.h"
 
+#include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <utility>
@@ -14,6 +16,10 @@ struct SleepWake {
     std::condition_variable changed;
     bool nudged = false;
 };
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+// The time one number or flip shows at the slowest speed.
+constexpr double kLongestSleepMs = 1000.0;
 
 SleepWake& Wake() {
     static SleepWake wake;
@@ -69,6 +75,14 @@ void WorkerThread::Sleep(std::chrono::milliseconds duration, const std::atomic<b
     std::unique_lock lock(wake.mutex);
     wake.changed.wait_for(lock, duration, [&] { return wake.nudged || !running; });
     wake.nudged = false;
+}
+
+std::chrono::milliseconds StepSleep(bool paused, double msToChange, std::optional<std::int32_t> shuffleCountdownMs) {
+    double ms = kLongestSleepMs;
+    if (!paused) {
+        ms = shuffleCountdownMs ? std::min(msToChange, static_cast<double>(*shuffleCountdownMs)) : msToChange;
+    }
+    return std::chrono::milliseconds(static_cast<int>(std::ceil(std::clamp(ms, kFrameMs, kLongestSleepMs))));
 }
 
 }  // namespace Program

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <exception>
 #include <functional>
 #include <thread>
@@ -40,5 +42,11 @@ private:
     std::exception_ptr error_;
     std::thread thread_;
 };
+
+// How long an animated worker sleeps after a step: until what it shows changes next
+// (`msToChange`) or shuffle mode's countdown runs out (`shuffleCountdownMs`, in shuffle mode), but
+// a frame of the terminal (60 a second) at the least, since a change within a frame is never
+// seen, and a second at the most; a second while paused, which the key loop ends by a nudge.
+std::chrono::milliseconds StepSleep(bool paused, double msToChange, std::optional<std::int32_t> shuffleCountdownMs);
 
 }  // namespace Program

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -59,6 +60,28 @@ TEST(WorkerThread, LeavingTheScopeByAnErrorStillStopsTheWorker) {
     } catch (const std::logic_error&) {
     }
     EXPECT_TRUE(ended);
+}
+
+TEST(WorkerThread, AnAnimatedWorkerSleepsUntilItsNextChangeButAFrameAtLeast) {
+    using std::chrono::milliseconds;
+    struct Case {
+        bool paused;
+        double msToChange;
+        std::optional<std::int32_t> countdownMs;
+        milliseconds sleep;
+    };
+    const Case cases[] = {
+        {false, 0.49, std::nullopt, milliseconds(17)},  // 2048 numbers a second: once a frame
+        {false, 62.5, std::nullopt, milliseconds(63)},  // 16 flips a second: at each flip
+        {false, 999.0, std::nullopt, milliseconds(999)},
+        {false, 4000.0, std::nullopt, milliseconds(1000)},
+        {false, 500.0, 120, milliseconds(120)},  // shuffle mode's next speed comes first
+        {false, 500.0, 0, milliseconds(17)},
+        {true, 0.49, 120, milliseconds(1000)},  // paused until nudged
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Program::StepSleep(c.paused, c.msToChange, c.countdownMs), c.sleep) << c.msToChange;
+    }
 }
 
 // The worker's sleep is long here: only a stop or a nudge can end it in time. Each case runs in

@@ -108,16 +108,19 @@ void ChangeSpeed(RandomCoinTossSession& session) {
     DrawControls(session);
 }
 
+// Under consoleLock. The clock restarts too, so that the partial flip is dropped however long
+// ago the worker's last step was.
 void ResetCoin(RandomCoinTossSession& session) {
     session.coinIsOne = false;
     session.flipAccumulator = 0.0;
+    session.clockStarted = CurrentGeneratorServices().now();
 }
 
 void Complete(RandomCoinTossSession& session) {
     WriteStatus(session.layout.statusRow, kCalculating, ConsoleColor::Yellow);
     CurrentGeneratorServices().wait(milliseconds(500));
     StoreMnemonicFromBits(session.bits);
-    // A window resized since the last poll gets the result at its own width.
+    // A window resized since the last key gets the result at its own width.
     if (LayoutIsStale(session)) {
         FitToWidth(session);
         Platform::CurrentConsole().Clear();

@@ -151,9 +151,6 @@ void Restart(WordCycleSession& session) {
     {
         std::lock_guard lock(consoleLock);
         ChangeCapture(CaptureChange::StartEmpty);
-    }
-    {
-        std::lock_guard lock(consoleLock);
         for (std::int32_t row = kNumbersTop; row <= NumberRows() + 2; ++row) {
             ClearBufferRow(row);
         }
@@ -225,7 +222,7 @@ bool Finish(WordCycleSession& session, WorkerThread& worker, FittedScreen& scree
     const Platform::SecureString last = CalculateLastWord(firstWords, wordCount, tailBits);
     ChangeCapture(CaptureChange::LastWord, last, FindWordIndex(last).value() + 1);
 
-    // A window resized since the last poll gets the words at its own width.
+    // A window resized since the last key gets the words at its own width.
     if (LayoutIsStale(session)) {
         RedrawAtNewWidth(session, Controls::Left);
     }
@@ -284,8 +281,11 @@ void StartWordCycleGenerator() {
             ChangeSpeed(session);
         } else if (key == Key::Letter('R')) {
             {
+                // The clock restarts too: the number runs on from 1 now, however long ago the
+                // worker's last step was.
                 std::lock_guard lock(consoleLock);
                 MoveNumberTo(session, 1.0);
+                session.clockStarted = CurrentGeneratorServices().now();
             }
             DrawTimerLine(currentNumber, session.shuffleMode, timerHidden);
         } else if (key == Key::Letter('X')) {

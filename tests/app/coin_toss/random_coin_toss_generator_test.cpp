@@ -95,6 +95,18 @@ TEST_F(RandomCoinTossGenerator, ACaptureTakesTheSideOfItsKeysMomentNotOfTheLastS
     EXPECT_EQ(console.Row(0), "Coin: 1   [16 Flips Per Second]") << "the side captured is shown";
 }
 
+TEST_F(RandomCoinTossGenerator, ResetDropsThePartialFlipHoweverLongAgoTheLastStepWas) {
+    console.ChooseLength(12);
+    console.QueueClockMove(milliseconds(50));  // 0.8 of a flip since the worker's last step
+    Letter('R');
+    console.QueueAdvance(milliseconds(20));    // 0.32 of a flip since the reset
+    Space();
+    Escape();
+    Run();
+    EXPECT_EQ(console.Row(3), "0");
+    EXPECT_EQ(console.Row(0), "Coin: 0   [16 Flips Per Second]");
+}
+
 TEST_F(RandomCoinTossGenerator, RefusesToStartInAWindowBelowItsNarrowestLayout) {
     // 61 columns: the speed mode question (60) never breaks, and the last column stays free. 24
     // rows: at 61 columns two groups stand in a row (rows 3 to 14), and the flip speed message

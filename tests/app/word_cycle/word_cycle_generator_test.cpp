@@ -257,6 +257,18 @@ TEST_F(WordCycleGenerator, ACaptureTakesTheNumberOfItsKeysMomentNotOfTheLastStep
     EXPECT_EQ(console.Row(3), "   8");
 }
 
+TEST_F(WordCycleGenerator, ResetRunsOnFromOneHoweverLongAgoTheLastStepWas) {
+    Program::cycleSpeed = 1;
+    console.ChooseLength(12);
+    console.QueueClockMove(milliseconds(900));  // the worker sleeps until the number changes
+    Letter('R');
+    console.QueueAdvance(milliseconds(200));
+    Space();
+    Escape();
+    Run();
+    EXPECT_EQ(Program::capturedNumbers, (std::vector<std::int32_t>{1})) << "0.2 s at one number a second";
+}
+
 TEST_F(WordCycleGenerator, HiddenNumbersAreCapturedAsTheyAre) {
     Program::cycleSpeed = 1000;
     console.ChooseLength(12);

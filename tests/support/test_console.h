@@ -85,6 +85,8 @@ protected:
     // pauses before a key pass, as the screen waits. Raises ScriptExhausted when nothing is left,
     // so a screen that waits for a key or a wake-up never hangs, and IoError at the end of input.
     bool AwaitInput() override;
+    // The pauses and resizes before the next entry pass; true after a resize or before a key.
+    bool WaitForInputOrResize() override;
 
 private:
     struct EndOfInput {};

@@ -35,6 +35,8 @@ public:
     // The keys and mouse reports that move the view never reach a screen; the first other key
     // brings the view back to the window and is delivered as usual.
     KeyInfo ReadKey() override;
+    std::uint64_t SizeChanges() override;
+    std::optional<KeyInfo> ReadKeyUnlessResized(std::uint64_t drawnAt) override;
     bool KeyAvailable() override;
     std::optional<KeyInfo> PeekKey() override;
     bool WaitForKeyOrWake() override;
@@ -54,6 +56,9 @@ protected:
     // Blocks until input may wait (true; InputWaiting tells) or a wake-up comes (false), which it
     // consumes.
     virtual bool AwaitInput() = 0;
+    // Blocks until input may wait or the window may have changed size, and takes the size it has
+    // now; false where no size change can wake it (ReadKey then waits for the key).
+    virtual bool WaitForInputOrResize() { return false; }
     // Called after every change of the buffer, outside the lock.
     virtual void OnChanged() {}
     // The terminal took a new size: the buffer follows, a line being typed is drawn anew, and a
@@ -92,6 +97,7 @@ private:
     mutable std::mutex mutex_;
     ScreenBuffer buffer_;
     bool cursorVisible_ = true;
+    std::uint64_t sizeChanges_ = 0;
     // The line being read, while one is: a resize redraws it.
     std::optional<EchoField> field_;
     // A key KeyAvailable read ahead for the screen; an empty one is the end of input.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <string_view>
@@ -211,6 +212,7 @@ void TerminalConsole::SignalLoop() {
                 dirty_ = true;
             }
             renderWake_.notify_all();
+            Wake();
             continue;
         }
         // A signal that ends the program: leave no temporary file, put the terminal back, then die
@@ -261,8 +263,7 @@ void TerminalConsole::RenderLoop() {
             resized = std::exchange(resized_, false);
         }
         if (resized) {
-            const std::pair<int, int> size = TerminalSize();
-            ResizeBuffer(size.first, size.second);
+            FollowTerminalSize();
             renderer_.Invalidate();
         }
         const bool cursorVisible = CursorVisible();
@@ -302,7 +303,37 @@ bool TerminalConsole::ReadInput(int timeoutMs) {
         // The quiet that ends an incomplete sequence is counted from the last byte, so a long
         // terminal string that arrives in several reads is not cut.
         lastRead_ = Clock::now();
+        FollowTerminalSize();
     }
+    return true;
+}
+
+void TerminalConsole::FollowTerminalSize() {
+    const std::pair<int, int> size = TerminalSize();
+    if (size.first == WindowWidth() && size.second == WindowHeight()) {
+        return;
+    }
+    ResizeBuffer(size.first, size.second);
+    {
+        std::lock_guard lock(renderMutex_);
+        resized_ = true;
+        dirty_ = true;
+    }
+    renderWake_.notify_all();
+}
+
+bool TerminalConsole::WaitForInputOrResize() {
+    int timeoutMs = -1;
+    if (DecoderWaits()) {
+        const auto left = kEscapeWait - (Clock::now() - lastRead_);
+        timeoutMs = std::max(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+    }
+    std::array<pollfd, 2> waits{pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{wakeFd_.Get(), POLLIN, 0}};
+    ::poll(waits.data(), waits.size(), timeoutMs);
+    if ((waits[1].revents & POLLIN) != 0) {
+        TakeWakeUps();
+    }
+    FollowTerminalSize();
     return true;
 }
 
@@ -358,12 +389,18 @@ bool TerminalConsole::AwaitInput() {
     std::array<pollfd, 2> watched{pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{wakeFd_.Get(), POLLIN, 0}};
     const int ready = inputEnded_ ? 0 : ::poll(watched.data(), watched.size(), timeoutMs);
     if (ready > 0 && (watched[1].revents & POLLIN) != 0) {
-        std::uint64_t count = 0;
-        // Non-blocking: another waiter may have taken the count meanwhile.
-        [[maybe_unused]] const ssize_t read = ::read(wakeFd_.Get(), &count, sizeof count);
+        TakeWakeUps();
+        // A resize that woke the wait is in the buffer before the screen looks at its size.
+        FollowTerminalSize();
         return false;
     }
     return true;
+}
+
+void TerminalConsole::TakeWakeUps() {
+    std::uint64_t count = 0;
+    // Non-blocking: an empty counter leaves nothing to take.
+    [[maybe_unused]] const ssize_t taken = ::read(wakeFd_.Get(), &count, sizeof count);
 }
 
 void TerminalConsole::Wake() {

@@ -43,6 +43,7 @@ protected:
     std::optional<KeyInfo> NextKey() override;
     bool InputWaiting() override;
     bool AwaitInput() override;
+    bool WaitForInputOrResize() override;
     void OnChanged() override;
 
 private:
@@ -52,9 +53,16 @@ private:
     bool ReadInput(int timeoutMs);
     // True while the decoder waits for more bytes or for the quiet that ends a sequence.
     bool DecoderWaits() const;
+    // The buffer takes the terminal's size of the moment, when it differs. The screen thread calls
+    // it too, so that keys typed after a resize are read at the new size even before the signal
+    // thread has told of it.
+    void FollowTerminalSize();
+    // Empties the wake-up counter.
+    void TakeWakeUps();
 
     TerminalSignalGuard signalGuard_;
-    // Counts wake-ups for a screen that waits: it is read in the same poll as the input.
+    // Counts wake-ups for a screen that waits, read in the same poll as the input: the signal
+    // thread's after a resize, and Wake's.
     FileDescriptor wakeFd_;
     KeyDecoder decoder_;
     std::chrono::steady_clock::time_point lastRead_;  // the last read

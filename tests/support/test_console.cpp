@@ -272,6 +272,10 @@ void TestConsole::Beep(int frequencyHz, int durationMs) {
     beeps_.emplace_back(frequencyHz, durationMs);
 }
 
-void TestConsole::Resize(int windowWidth, int windowHeight) { ResizeBuffer(windowWidth, windowHeight); }
+void TestConsole::Resize(int windowWidth, int windowHeight) {
+    ResizeBuffer(windowWidth, windowHeight);
+    // As a terminal's resize signal does, it wakes a screen that waits.
+    Wake();
+}
 
 std::optional<Platform::CursorPosition> TestConsole::FieldStart() { return EchoFieldStart(); }

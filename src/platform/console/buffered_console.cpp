@@ -208,7 +208,6 @@ void BufferedConsole::ResizeBuffer(int windowWidth, int windowHeight) {
             field_->Redraw(b);
         }
     });
-    Wake();
 }
 
 std::optional<CursorPosition> BufferedConsole::EchoFieldStart() {

@@ -61,8 +61,7 @@ protected:
     virtual bool WaitForInputOrResize() { return false; }
     // Called after every change of the buffer, outside the lock.
     virtual void OnChanged() {}
-    // The terminal took a new size: the buffer follows, a line being typed is drawn anew, and a
-    // screen that waits is woken to follow.
+    // The terminal took a new size: the buffer follows, and a line being typed is drawn anew.
     void ResizeBuffer(int windowWidth, int windowHeight);
     // Where the echo of the line being typed begins; nothing while no line is read.
     std::optional<CursorPosition> EchoFieldStart();

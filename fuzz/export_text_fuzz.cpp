@@ -26,9 +26,12 @@ class FuzzConsole : public Platform::BufferedConsole {
 public:
     using BufferedConsole::BufferedConsole;
 
+    void Wake() override {}
+
 protected:
     std::optional<Platform::KeyInfo> NextKey() override { return Platform::KeyInfo{Platform::Key::Enter, U'\r'}; }
     bool InputWaiting() override { return (++looks_ % 2) != 0; }
+    bool AwaitInput() override { return true; }
 
 private:
     unsigned looks_ = 0;

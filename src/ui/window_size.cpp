@@ -7,6 +7,12 @@
 
 namespace Program {
 
+void WriteWindowTooSmall(int columns, int rows) {
+    WriteParagraphColored("Window Too Small: This Screen Needs At Least " + std::to_string(columns) +
+                              " Columns And " + std::to_string(rows) + " Rows.",
+                          Platform::ConsoleColor::Red);
+}
+
 bool RequireWindowSize(int columns, int rows) {
     Platform::Console& console = Platform::CurrentConsole();
     // Positions are buffer cells, so the buffer must be as wide as the layout, and the window
@@ -14,9 +20,7 @@ bool RequireWindowSize(int columns, int rows) {
     if (console.BufferWidth() >= columns && console.WindowHeight() >= rows) {
         return true;
     }
-    WriteParagraphColored("Window Too Small: This Screen Needs At Least " + std::to_string(columns) +
-                              " Columns And " + std::to_string(rows) + " Rows.",
-                          Platform::ConsoleColor::Red);
+    WriteWindowTooSmall(columns, rows);
     console.WriteLine("Press Any Key To Go Back...");
     console.ReadKey();
     return false;

@@ -5,6 +5,7 @@
 
 #include "platform/console/frame_renderer.h"
 #include "platform/console/key_decoder.h"
+#include "platform/errors.h"
 #include "platform/text/unicode.h"
 
 namespace {
@@ -115,6 +116,35 @@ void TestConsole::WaitForInput() {
         throw ScriptExhausted();
     }
 }
+
+bool TestConsole::AwaitInput() {
+    std::lock_guard lock(scriptMutex_);
+    for (;;) {
+        ApplyQueuedResizes();
+        if (woken_.exchange(false)) {
+            return false;
+        }
+        if (script_.empty()) {
+            throw ScriptExhausted();
+        }
+        if (std::holds_alternative<Pause>(script_.front())) {
+            script_.pop_front();
+            continue;
+        }
+        if (std::holds_alternative<std::string>(script_.front())) {
+            throw std::logic_error("The screen waits for a key where the script holds a line: " +
+                                   std::get<std::string>(script_.front()));
+        }
+        if (std::holds_alternative<EndOfInput>(script_.front())) {
+            // What the key read after the wait would raise.
+            script_.pop_front();
+            throw Program::IoError("The console input has ended.");
+        }
+        return true;
+    }
+}
+
+void TestConsole::Wake() { woken_ = true; }
 
 std::size_t TestConsole::PendingInput() {
     std::lock_guard lock(scriptMutex_);
@@ -270,6 +300,10 @@ void TestConsole::Beep(int frequencyHz, int durationMs) {
     beeps_.emplace_back(frequencyHz, durationMs);
 }
 
-void TestConsole::Resize(int windowWidth, int windowHeight) { ResizeBuffer(windowWidth, windowHeight); }
+void TestConsole::Resize(int windowWidth, int windowHeight) {
+    ResizeBuffer(windowWidth, windowHeight);
+    // As a terminal's resize signal does, it wakes a screen that waits.
+    Wake();
+}
 
 std::optional<Platform::CursorPosition> TestConsole::FieldStart() { return EchoFieldStart(); }

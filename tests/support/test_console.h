@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -76,6 +77,7 @@ public:
     // Beeps asked for, as (frequency, duration).
     std::vector<std::pair<int, int>> Beeps();
     void Beep(int frequencyHz, int durationMs) override;
+    void Wake() override;
     // Changes the window size as a terminal resize would.
     void Resize(int windowWidth, int windowHeight);
     // Where the echo of the line being read begins (a row above 0 once scrolled away); nothing
@@ -85,6 +87,10 @@ public:
 protected:
     std::optional<Platform::KeyInfo> NextKey() override;
     bool InputWaiting() override;
+    // A wake-up first, then a resize at the front of the script (which wakes), then input; the
+    // pauses before a key pass, as the screen waits. Raises ScriptExhausted when nothing is left,
+    // so a screen that waits for a key or a wake-up never hangs, and IoError at the end of input.
+    bool AwaitInput() override;
     // The pauses and resizes before the next entry pass; true after a resize or before a key.
     bool WaitForInputOrResize() override;
 
@@ -108,4 +114,5 @@ private:
     std::mutex scriptMutex_;
     std::deque<Entry> script_;
     std::vector<std::pair<int, int>> beeps_;
+    std::atomic<bool> woken_{false};
 };

@@ -6,15 +6,10 @@
 #include "app/coin_toss/random_coin_toss_screen.h"
 #include "app/generators/speed_prompts.h"
 #include "app/generators/speed_shuffle.h"
+#include "app/generators/worker_thread.h"
 #include "core/program_state.h"
 
 namespace Program {
-
-namespace {
-
-constexpr auto kStepInterval = std::chrono::milliseconds(5);
-
-}  // namespace
 
 void StepCoinFlipper(RandomCoinTossSession& session, MonotonicClock::time_point now,
                      MonotonicClock::time_point& clockStarted) {
@@ -41,15 +36,27 @@ void StepCoinFlipper(RandomCoinTossSession& session, MonotonicClock::time_point 
     }
     accumulator -= wholeFlips;
     session.flipAccumulator = accumulator;
-    DrawCoinLine(session);
+    if (!session.offScreen) {
+        DrawCoinLine(session);
+    }
+}
+
+void PauseCoinFlipper(RandomCoinTossSession& session, bool paused) {
+    std::lock_guard lock(consoleLock);
+    if (!paused) {
+        session.clockStarted = CurrentGeneratorServices().now();
+    }
+    session.paused = paused;
 }
 
 void RunCoinFlipper(RandomCoinTossSession& session) {
     const GeneratorServices& services = CurrentGeneratorServices();
-    MonotonicClock::time_point clockStarted = services.now();
     while (session.running) {
-        StepCoinFlipper(session, services.now(), clockStarted);
-        services.workerSleep(kStepInterval, session.running);
+        StepCoinFlipper(session, services.now(), session.clockStarted);
+        const double msToNext = (1.0 - session.flipAccumulator) / session.flipSpeed * 1000.0;
+        services.workerSleep(StepSleep(session.paused, msToNext,
+                                       session.shuffleMode ? std::optional(session.shuffleCountdownMs.load()) : std::nullopt),
+                             session.running);
     }
 }
 

@@ -17,6 +17,7 @@ constexpr int kMostWordsPerRow = 6;
 
 CoinTossLayout FitCoinTossLayout(int bitsTop, int wordCount, int bufferWidth, std::span<const ControlLine> controls) {
     CoinTossLayout layout;
+    layout.targetBits = wordCount * 32 / 3;
     layout.bufferWidth = bufferWidth;
     layout.groupsPerRow = CellsPerRow(bufferWidth, kGroupStride, kBitGroupTextWidth, kMostGroupsPerRow);
     layout.bitRows = RowsOfCells(wordCount, layout.groupsPerRow);

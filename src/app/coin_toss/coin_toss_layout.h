@@ -12,6 +12,7 @@ namespace Program {
 // they fit and fewer in a narrower window, and every row below follows from the rows they take:
 // the status line two rows below the last group row, the control lines two rows below that.
 struct CoinTossLayout {
+    int targetBits = 0;     // bits to capture: words * 32 / 3, 128, 192 or 256
     int bufferWidth = 0;    // the width the layout was made for
     int groupsPerRow = 4;   // bit groups a row: 4 from 111 columns
     int bitRows = 0;        // rows of bit groups
@@ -28,23 +29,5 @@ CoinTossLayout FitCoinTossLayout(int bitsTop, int wordCount, int bufferWidth, st
 
 // The longest text of a bit group with its word, e.g. "00000000000 (2048=abstract)".
 inline constexpr int kBitGroupTextWidth = 27;
-
-}  // namespace Program
-
-namespace Program {
-
-// Fits a coin toss session (its bitsTop set) to the buffer width: its group, status, control and
-// result rows follow from that width.
-template <typename Session>
-void FitSessionToWidth(Session& session, int wordCount, int bufferWidth, std::span<const ControlLine> controls) {
-    CoinTossLayout layout = FitCoinTossLayout(session.bitsTop, wordCount, bufferWidth, controls);
-    session.layoutWidth = layout.bufferWidth;
-    session.groupsPerRow = layout.groupsPerRow;
-    session.bitRows = layout.bitRows;
-    session.statusRow = layout.statusRow;
-    session.controlsRow = layout.controlsRow;
-    session.wordsPerRow = layout.wordsPerRow;
-    session.controlLines = std::move(layout.controlLines);
-}
 
 }  // namespace Program

@@ -40,20 +40,23 @@ int MinimumColumns() {
                          static_cast<int>(kWidestMapping.size()), kBitGroupTextWidth});
 }
 
-// Rows of the capture screen of 24 words at the width, down to the last control line.
-int RowsNeeded(int bufferWidth) {
-    ManualCoinTossSession longest;
-    FitSessionToWidth(longest, 24, bufferWidth, kControls);
-    return longest.controlsRow + static_cast<int>(longest.controlLines.size());
+// Rows of the capture screen of `words` words at the width, down to the last control line.
+int RowsNeeded(int words, int bufferWidth) {
+    const CoinTossLayout layout = FitCoinTossLayout(ManualCoinTossSession().bitsTop, words, bufferWidth, kControls);
+    return layout.controlsRow + layout.ControlRows();
+}
+
+void FitToWidth(ManualCoinTossSession& session) {
+    session.layout = FitCoinTossLayout(session.bitsTop, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
 }
 
 bool LayoutIsStale(const ManualCoinTossSession& session) {
-    return session.layoutWidth != Platform::CurrentConsole().BufferWidth();
+    return session.layout.bufferWidth != Platform::CurrentConsole().BufferWidth();
 }
 
 // Lays the capture screen out for the window's width and draws all of it.
 void DrawCaptureScreen(ManualCoinTossSession& session) {
-    FitSessionToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
+    FitToWidth(session);
     Platform::CurrentConsole().Clear();
     DrawMapping(session);
     DrawBits(BitsShown::Captured, session);
@@ -81,15 +84,10 @@ bool ChooseSides(ManualCoinTossSession& session) {
 }
 
 // Returns false when the user leaves with Escape; the bits are then dropped.
-bool CaptureTosses(ManualCoinTossSession& session) {
-    Platform::Console& console = Platform::CurrentConsole();
+bool CaptureTosses(ManualCoinTossSession& session, FittedScreen& screen) {
     Platform::SecureNumbers& bits = session.bits;
-    while (bits.size() < static_cast<std::size_t>(session.targetBits)) {
-        const int key = console.ReadKey().key;
-        // The window changed size while the key was awaited: the screen follows its new width.
-        if (LayoutIsStale(session)) {
-            DrawCaptureScreen(session);
-        }
+    while (std::ssize(bits) < session.layout.targetBits) {
+        const int key = WaitForScreenKey(screen);
         if (key == Key::Letter('H')) {
             bits.push_back(session.headsIsZero ? 0 : 1);
         } else if (key == Key::Letter('T')) {
@@ -112,43 +110,42 @@ bool CaptureTosses(ManualCoinTossSession& session) {
 }
 
 void ShowResult(ManualCoinTossSession& session) {
-    WriteStatus(session.statusRow, kCalculating, ConsoleColor::Yellow);
+    WriteStatus(session.layout.statusRow, kCalculating, ConsoleColor::Yellow);
     CurrentGeneratorServices().wait(std::chrono::milliseconds(500));
 
     StoreMnemonicFromBits(session.bits);
 
     // A window resized since the last key gets the result at its own width.
     if (LayoutIsStale(session)) {
-        FitSessionToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
+        FitToWidth(session);
         Platform::CurrentConsole().Clear();
         DrawMapping(session);
     }
     DrawBits(BitsShown::WithFinalWord, session);
     {
         std::lock_guard lock(consoleLock);
-        for (int row = session.controlsRow; row <= session.controlsRow + session.ControlRows(); ++row) {
+        for (int row = session.layout.controlsRow; row <= session.layout.controlsRow + session.layout.ControlRows(); ++row) {
             ClearBufferRow(row, LeaveCursor::AfterSpaces);
         }
     }
-    WriteStatus(session.statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
-    DrawMnemonicResult(session.controlsRow, session.wordsPerRow);
+    WriteStatus(session.layout.statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
+    DrawMnemonicResult(session.layout.controlsRow, session.layout.wordsPerRow);
 }
 
 }  // namespace
 
 void StartManualCoinTossGenerator() {
     ManualCoinTossSession session;
-    if (!BeginGenerator("Tavrolin - Coin Toss - Manual", {MinimumColumns(), RowsNeeded},
-                        [&session] { return ChooseSides(session); })) {
+    const WindowNeeds needs{MinimumColumns(), RowsNeeded};
+    if (!BeginGenerator("Tavrolin - Coin Toss - Manual", needs, [&session] { return ChooseSides(session); })) {
         return;
     }
-    session.targetBits = wordCount * 32 / 3;
-    session.bits.reserve(static_cast<std::size_t>(session.targetBits));
-
-    session.bitsTop = 3;
     DrawCaptureScreen(session);
+    session.bits.reserve(static_cast<std::size_t>(session.layout.targetBits));
+    FittedScreen screen(
+        needs, [&session] { return LayoutIsStale(session); }, [&session] { DrawCaptureScreen(session); });
 
-    if (!CaptureTosses(session)) {
+    if (!CaptureTosses(session, screen)) {
         return;
     }
     ShowResult(session);
@@ -164,18 +161,18 @@ void DrawMapping(const ManualCoinTossSession& session) {
 void DrawControls(const ManualCoinTossSession& session) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
-    for (int row = session.controlsRow; row < session.controlsRow + session.ControlRows(); ++row) {
+    for (int row = session.layout.controlsRow; row < session.layout.controlsRow + session.layout.ControlRows(); ++row) {
         ClearBufferRow(row, LeaveCursor::AfterSpaces);
     }
-    console.SetCursorPosition(0, session.controlsRow);
-    for (const std::string& line : session.controlLines) {
+    console.SetCursorPosition(0, session.layout.controlsRow);
+    for (const std::string& line : session.layout.controlLines) {
         WriteLineColored(line, ConsoleColor::Yellow);
     }
 }
 
 void DrawBits(BitsShown shown, const ManualCoinTossSession& session) {
-    DrawCapturedBits(shown, session.bits, session.bitsTop, session.bitRows, session.targetBits,
-                     session.groupsPerRow);
+    DrawCapturedBits(shown, session.bits, session.bitsTop, session.layout.bitRows, session.layout.targetBits,
+                     session.layout.groupsPerRow);
 }
 
 }  // namespace Program

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
+#include "app/coin_toss/coin_toss_layout.h"
 #include "app/generators/captured_bits_display.h"
 #include "platform/memory/secure_containers.h"
 
@@ -16,22 +15,13 @@ struct ManualCoinTossSession {
     ManualCoinTossSession& operator=(const ManualCoinTossSession&) = delete;
 
     // The bits captured so far, each 0 or 1, first toss first: the mnemonic's entropy, kept as
-    // secrets are. Room for targetBits entries is reserved up front, so the list never moves its
-    // entries while it grows.
+    // secrets are. Room for the target's entries is reserved up front, so the list never moves
+    // its entries while it grows.
     Platform::SecureNumbers bits;
-    int bitsTop = 3;      // row of the "Captured Bits" line
-    int bitRows = 0;      // lines of bit groups: (wordCount + 3) / 4 where four fit a row
-    int targetBits = 0;   // wordCount * 32 / 3: 128, 192 or 256
-    int controlsRow = 0;  // first row of the control block
+    int bitsTop = 3;          // row of the "Captured Bits" line
     bool headsIsZero = true;  // true: Heads = 0, Tails = 1; false: Tails = 0, Heads = 1
-    // The layout at the buffer width it was made for (see FitSessionToWidth).
-    int layoutWidth = 0;
-    int groupsPerRow = 4;
-    int statusRow = 0;
-    int wordsPerRow = 6;
-    std::vector<std::string> controlLines;
-
-    int ControlRows() const { return static_cast<int>(controlLines.size()); }
+    // The target bit count and the rows at the buffer width it was made for.
+    CoinTossLayout layout;
 };
 
 // The manual coin toss generator: asks which coin side stands for 0 and the mnemonic length,
@@ -39,7 +29,9 @@ struct ManualCoinTossSession {
 // stores the mnemonic in mnemonicWords, shows it and opens MnemonicSeedOptionsMenu below it.
 // Once the length is chosen, wordCount holds it and bip39Passphrase is cleared, also when the
 // user leaves before the end. The layout follows the window's width, also when it changes during
-// the run; a window narrower than the widest line that cannot break (35 columns) or lower than the
+// the run, at once, and a window that becomes too small meanwhile shows the red "Window Too Small"
+// message in the screen's place until it is large enough; a window narrower than the widest line
+// that cannot break (35 columns) or lower than the
 // capture screen of 24 words at its width makes it refuse to start, with a red message.
 void StartManualCoinTossGenerator();
 

@@ -38,8 +38,6 @@ constexpr std::string_view kCalculating = "Calculating mnemonic / checksum...";
 // The coin line with both tags, and the longest speed confirmation.
 constexpr std::string_view kWidestCoinLine = "Coin: *   [16 Flips Per Second] [Shuffle Mode] [Hidden]";
 constexpr std::string_view kWidestConfirmation = "Automatic Speed Set To 16 Flips Per Second";
-// Between polls of key availability: a captured side is at most this much later than the key.
-constexpr auto kKeyPollInterval = milliseconds(1);
 
 // The widest text that no layout breaks, and the buffer's last column that stays free.
 int MinimumColumns() {
@@ -48,22 +46,26 @@ int MinimumColumns() {
                          static_cast<int>(kCalculating.size()), kBitGroupTextWidth});
 }
 
-// Rows of the capture screen of 24 words at the width, down to the speed prompt's message.
-int RowsNeeded(int bufferWidth) {
-    RandomCoinTossSession longest;
-    FitSessionToWidth(longest, 24, bufferWidth, kControls);
-    return longest.SpeedRow() + 1 + SpeedMessageRows(kFlipSpeedMessage, bufferWidth);
+// Rows of the capture screen of `words` words at the width, down to the speed prompt's message.
+int RowsNeeded(int words, int bufferWidth) {
+    RandomCoinTossSession screen;
+    screen.layout = FitCoinTossLayout(screen.bitsTop, words, bufferWidth, kControls);
+    return screen.SpeedRow() + 1 + SpeedMessageRows(kFlipSpeedMessage, bufferWidth);
+}
+
+void FitToWidth(RandomCoinTossSession& session) {
+    session.layout = FitCoinTossLayout(session.bitsTop, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
 }
 
 bool LayoutIsStale(const RandomCoinTossSession& session) {
-    return session.layoutWidth != Platform::CurrentConsole().BufferWidth();
+    return session.layout.bufferWidth != Platform::CurrentConsole().BufferWidth();
 }
 
 // Lays the capture screen out for the window's width and draws all of it. The lock keeps the
 // worker's coin line off the screen between the clearing and the drawing.
 void DrawCaptureScreen(RandomCoinTossSession& session) {
     std::lock_guard lock(consoleLock);
-    FitSessionToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
+    FitToWidth(session);
     Platform::CurrentConsole().Clear();
     DrawBits(BitsShown::Captured, session);
     DrawControls(session);
@@ -79,7 +81,7 @@ void ChangeSpeed(RandomCoinTossSession& session) {
     const std::int32_t row = session.SpeedRow();
     // Set before anything is drawn: the worker takes the lock for every step and draws nothing
     // once it sees the pause, so the prompt below finds the cursor where it is put.
-    session.paused = true;
+    PauseCoinFlipper(session, true);
     const int key = AskSpeedMode(row);
     if (key == Key::Letter('M')) {
         Platform::CurrentConsole().SetCursorPosition(0, row);
@@ -101,65 +103,68 @@ void ChangeSpeed(RandomCoinTossSession& session) {
         std::lock_guard lock(consoleLock);
         ClearBufferRow(row);
     }
-    session.paused = false;
+    PauseCoinFlipper(session, false);
     DrawCoinLine(session);
     DrawControls(session);
 }
 
+// Under consoleLock. The clock restarts too, so that the partial flip is dropped however long
+// ago the worker's last step was.
 void ResetCoin(RandomCoinTossSession& session) {
     session.coinIsOne = false;
     session.flipAccumulator = 0.0;
+    session.clockStarted = CurrentGeneratorServices().now();
 }
 
 void Complete(RandomCoinTossSession& session) {
-    WriteStatus(session.statusRow, kCalculating, ConsoleColor::Yellow);
+    WriteStatus(session.layout.statusRow, kCalculating, ConsoleColor::Yellow);
     CurrentGeneratorServices().wait(milliseconds(500));
     StoreMnemonicFromBits(session.bits);
-    // A window resized since the last poll gets the result at its own width.
+    // A window resized since the last key gets the result at its own width.
     if (LayoutIsStale(session)) {
-        FitSessionToWidth(session, wordCount, Platform::CurrentConsole().BufferWidth(), kControls);
+        FitToWidth(session);
         Platform::CurrentConsole().Clear();
         DrawCoinLine(session);
     }
     DrawBits(BitsShown::WithFinalWord, session);
     {
         std::lock_guard lock(consoleLock);
-        for (std::int32_t row = session.controlsRow; row <= session.SpeedRow(); ++row) {
+        for (std::int32_t row = session.layout.controlsRow; row <= session.SpeedRow(); ++row) {
             ClearBufferRow(row);
         }
     }
-    WriteStatus(session.statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
-    DrawMnemonicResult(session.controlsRow, session.wordsPerRow);
+    WriteStatus(session.layout.statusRow, "Mnemonic Seed Generated!", ConsoleColor::Green);
+    DrawMnemonicResult(session.layout.controlsRow, session.layout.wordsPerRow);
 }
 
 }  // namespace
 
 void StartRandomCoinTossGenerator() {
+    Platform::Console& console = Platform::CurrentConsole();
     RandomCoinTossSession session;
-    if (!BeginGenerator("Tavrolin - Coin Toss", {MinimumColumns(), RowsNeeded})) {
+    const WindowNeeds needs{MinimumColumns(), RowsNeeded};
+    if (!BeginGenerator("Tavrolin - Coin Toss", needs)) {
         return;
     }
-    session.targetBits = wordCount * 32 / 3;
-    session.bits.reserve(static_cast<std::size_t>(session.targetBits));
     session.flipSpeed = kMaxFlipSpeed;
-
     session.bitsTop = 2;
     DrawCaptureScreen(session);
+    session.bits.reserve(static_cast<std::size_t>(session.layout.targetBits));
+    FittedScreen screen(
+        needs, [&session] { return LayoutIsStale(session); }, [&session] { DrawCaptureScreen(session); },
+        [&session](bool hidden) { session.offScreen = hidden; });
 
     session.running = true;
-    WorkerThread worker(session.running, [&session] { RunCoinFlipper(session); });
-    const auto target = static_cast<std::size_t>(session.targetBits);
-    while (session.bits.size() < target) {
-        const int key = PollKeyWhileWorking(worker, kKeyPollInterval, [&session] {
-            // The window changed size: the screen follows its new width.
-            if (LayoutIsStale(session)) {
-                DrawCaptureScreen(session);
-            }
-        });
+    session.clockStarted = CurrentGeneratorServices().now();
+    WorkerThread worker(session.running, [&session] { RunCoinFlipper(session); }, [&console] { console.Wake(); });
+    while (std::ssize(session.bits) < session.layout.targetBits) {
+        const int key = WaitForScreenKey(screen, &worker);
         if (key == Key::Spacebar) {
             {
-                // Under the lock the side is the one the coin line shows.
+                // A step at the moment the key was read brings the coin to that moment; under the
+                // lock the side is the one the coin line shows.
                 std::lock_guard lock(consoleLock);
+                StepCoinFlipper(session, CurrentGeneratorServices().now(), session.clockStarted);
                 session.bits.push_back(session.coinIsOne ? 1 : 0);
             }
             DrawBits(BitsShown::Captured, session);
@@ -172,13 +177,13 @@ void StartRandomCoinTossGenerator() {
         } else if (key == Key::Letter('X')) {
             {
                 std::lock_guard lock(consoleLock);
-                session.paused = true;
+                PauseCoinFlipper(session, true);
                 ResetCoin(session);
             }
             session.bits.clear();
             DrawBits(BitsShown::Captured, session);
             DrawCoinLine(session);
-            session.paused = false;
+            PauseCoinFlipper(session, false);
         } else if (key == Key::Letter('H')) {
             timerHidden = !timerHidden;
             DrawCoinLine(session);

@@ -36,20 +36,20 @@ void DrawCoinLine(const RandomCoinTossSession& session) {
 void DrawControls(const RandomCoinTossSession& session) {
     Platform::Console& console = Platform::CurrentConsole();
     std::lock_guard lock(consoleLock);
-    for (std::int32_t row = session.controlsRow; row < session.SpeedRow(); ++row) {
+    for (std::int32_t row = session.layout.controlsRow; row < session.SpeedRow(); ++row) {
         ClearBufferRow(row);
     }
-    console.SetCursorPosition(0, session.controlsRow);
+    console.SetCursorPosition(0, session.layout.controlsRow);
     console.SetForegroundColor(ConsoleColor::Yellow);
-    for (const std::string& line : session.controlLines) {
+    for (const std::string& line : session.layout.controlLines) {
         console.WriteLine(line);
     }
     console.ResetColor();
 }
 
 void DrawBits(BitsShown shown, const RandomCoinTossSession& session) {
-    DrawCapturedBits(shown, session.bits, session.bitsTop, session.bitRows, session.targetBits,
-                     session.groupsPerRow);
+    DrawCapturedBits(shown, session.bits, session.bitsTop, session.layout.bitRows, session.layout.targetBits,
+                     session.layout.groupsPerRow);
 }
 
 }  // namespace Program

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "app/generators/worker_thread.h"
 #include "platform/crypto/random.h"
 
 namespace Program {
@@ -10,7 +11,7 @@ namespace {
 
 const GeneratorServices kRealServices{
     [] { return MonotonicClock::now(); },
-    [](std::chrono::milliseconds duration, const std::atomic<bool>&) { std::this_thread::sleep_for(duration); },
+    WorkerThread::Sleep,
     [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); },
     [](std::int32_t low, std::int32_t high) { return Platform::RandomInt32(low, high); },
 };

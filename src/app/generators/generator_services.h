@@ -13,8 +13,8 @@ using MonotonicClock = std::chrono::steady_clock;
 // on the real ones; tests install their own to drive a worker step by step.
 struct GeneratorServices {
     std::function<MonotonicClock::time_point()> now;
-    // The worker's sleep after each step. A stand-in may hold the worker longer, but returns soon
-    // once `running` is cleared.
+    // The worker's sleep after each step, ended early by a stop or a nudge (WorkerThread). A
+    // stand-in may hold the worker longer, but returns soon once `running` is cleared.
     std::function<void(std::chrono::milliseconds, const std::atomic<bool>& running)> workerSleep;
     // A wait of the screen on the main thread (the pauses after a confirmation or a status line).
     std::function<void(std::chrono::milliseconds)> wait;

@@ -1,19 +1,20 @@
 #include "app/word_cycle/number_cycler.h"
 
+#include <cmath>
 #include <mutex>
 
 #include "app/generators/speed_prompts.h"
 #include "app/generators/speed_shuffle.h"
+#include "app/generators/worker_thread.h"
 #include "app/word_cycle/word_cycle_screen.h"
 #include "core/program_state.h"
 
 namespace Program {
 
-namespace {
-
-constexpr auto kStepInterval = std::chrono::milliseconds(5);
-
-}  // namespace
+void MoveNumberTo(WordCycleSession& session, double position) {
+    session.position = position;
+    currentNumber = TruncateToInt32(position);
+}
 
 void StepNumberCycler(WordCycleSession& session, MonotonicClock::time_point now,
                       MonotonicClock::time_point& clockStarted) {
@@ -37,17 +38,21 @@ void StepNumberCycler(WordCycleSession& session, MonotonicClock::time_point now,
     if (position >= 2049.0) {
         position -= 2048.0;
     }
-    session.position = position;
-    currentNumber = TruncateToInt32(position);
-    DrawTimerLine(currentNumber, session.shuffleMode, timerHidden);
+    MoveNumberTo(session, position);
+    if (!session.offScreen) {
+        DrawTimerLine(currentNumber, session.shuffleMode, timerHidden);
+    }
 }
 
 void RunNumberCycler(WordCycleSession& session) {
     const GeneratorServices& services = CurrentGeneratorServices();
-    MonotonicClock::time_point clockStarted = services.now();
     while (cycleRunning) {
-        StepNumberCycler(session, services.now(), clockStarted);
-        services.workerSleep(kStepInterval, cycleRunning);
+        StepNumberCycler(session, services.now(), session.clockStarted);
+        const double position = session.position;
+        const double msToNext = (std::floor(position) + 1.0 - position) / cycleSpeed * 1000.0;
+        services.workerSleep(StepSleep(session.paused, msToNext,
+                                       session.shuffleMode ? std::optional(session.shuffleCountdownMs.load()) : std::nullopt),
+                             cycleRunning);
     }
 }
 

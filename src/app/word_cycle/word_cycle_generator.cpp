@@ -38,9 +38,6 @@ constexpr std::int32_t kNumbersTop = 2;
 constexpr std::int32_t kGridTop = 8;
 constexpr std::string_view kCalculating = "Calculating last word / checksum...";
 constexpr std::string_view kWidestConfirmation = "Automatic Speed Set To 2048 Words Per Second";
-// Between polls of key availability: a captured number is at most this much later than the key,
-// a third of the 60 Hz frame in which the terminal shows it, and the process stays near idle.
-constexpr auto kKeyPollInterval = milliseconds(5);
 
 // Rows of the captured numbers, six a row: 2, 3 or 4.
 std::int32_t NumberRows() { return (wordCount + 5) / 6; }
@@ -70,22 +67,38 @@ int MinimumColumns() {
     return widest + 1;
 }
 
-// Rows of the screen of 24 words at the width, down to the speed prompt's message.
-int RowsNeeded(int bufferWidth) {
-    WordCycleSession longest;
-    FitToWidth(longest, 24, bufferWidth);
-    return longest.dialogueRow + 1 + SpeedMessageRows(kCycleSpeedMessage, bufferWidth);
+// Rows of the screen of `words` words at the width, down to the speed prompt's message.
+int RowsNeeded(int words, int bufferWidth) {
+    WordCycleSession screen;
+    FitToWidth(screen, words, bufferWidth);
+    return screen.dialogueRow + 1 + SpeedMessageRows(kCycleSpeedMessage, bufferWidth);
 }
 
 bool LayoutIsStale(const WordCycleSession& session) {
     return session.layoutWidth != Platform::CurrentConsole().BufferWidth();
 }
 
-void StartEmptyCapture() {
-    capturedCount = 0;
-    mnemonicWords.assign(static_cast<std::size_t>(wordCount), Platform::SecureString());
-    capturedNumbers.clear();
-    capturedNumbers.reserve(static_cast<std::size_t>(wordCount));
+// What a change of the capture does: start it empty, store a captured word, or store the
+// completed last word (which the count leaves out).
+enum class CaptureChange { StartEmpty, Captured, LastWord };
+
+// The one place where `mnemonicWords`, `capturedNumbers` and `capturedCount` change, so that
+// they always tell of the same words. The caller holds consoleLock where the worker may draw.
+void ChangeCapture(CaptureChange change, const Platform::SecureString& word = {}, std::int32_t number = 0) {
+    if (change == CaptureChange::StartEmpty) {
+        capturedCount = 0;
+        mnemonicWords.assign(static_cast<std::size_t>(wordCount), Platform::SecureString());
+        capturedNumbers.clear();
+        capturedNumbers.reserve(static_cast<std::size_t>(wordCount));
+        return;
+    }
+    const std::size_t index = change == CaptureChange::LastWord ? mnemonicWords.size() - 1
+                                                                 : static_cast<std::size_t>(capturedCount.load());
+    mnemonicWords[index] = word;
+    capturedNumbers.push_back(number);
+    if (change == CaptureChange::Captured) {
+        capturedCount += 1;
+    }
 }
 
 void DrawCaptureScreen(const WordCycleSession& session) {
@@ -114,25 +127,30 @@ void RedrawAtNewWidth(WordCycleSession& session, Controls controls) {
     }
 }
 
-void Capture(const WordCycleSession& session) {
+void Capture(WordCycleSession& session) {
     {
-        // The number is read under the lock, so it is the one the timer line shows.
+        // A step at the moment the key was read brings the number to that moment (none when no
+        // time has passed since the last, which would take 2048 off again); under the lock it is
+        // the one the timer line shows.
         std::lock_guard lock(consoleLock);
+        const MonotonicClock::time_point now = CurrentGeneratorServices().now();
+        if (now > session.clockStarted) {
+            StepNumberCycler(session, now, session.clockStarted);
+        }
         const std::int32_t number = currentNumber;
         const std::string& word = bip39Words[static_cast<std::size_t>((number - 1) % 2048)];
-        capturedNumbers.push_back(number);
-        mnemonicWords[static_cast<std::size_t>(capturedCount.load())] = Platform::SecureString(word);
-        DrawWord(kGridTop, capturedCount, WordHighlight::None, session.cellsPerRow);
-        capturedCount += 1;
+        const std::int32_t index = capturedCount;
+        ChangeCapture(CaptureChange::Captured, Platform::SecureString(word), number);
+        DrawWord(kGridTop, index, WordHighlight::None, session.cellsPerRow);
     }
     DrawCapturedNumbers(kNumbersTop, NumberRows());
 }
 
 void Restart(WordCycleSession& session) {
     session.paused = true;
-    StartEmptyCapture();
     {
         std::lock_guard lock(consoleLock);
+        ChangeCapture(CaptureChange::StartEmpty);
         for (std::int32_t row = kNumbersTop; row <= NumberRows() + 2; ++row) {
             ClearBufferRow(row);
         }
@@ -182,14 +200,13 @@ void ChangeSpeed(WordCycleSession& session) {
 
 // Stops the number and completes the last word. Returns false when the user leaves the typed
 // tail-bit entry with Escape.
-bool Finish(WordCycleSession& session, WorkerThread& worker) {
+bool Finish(WordCycleSession& session, WorkerThread& worker, FittedScreen& screen) {
     worker.Stop();
     std::optional<Platform::SecureNumbers> tail;
     if (wordCycleManualEntropyEnabled) {
-        if (LayoutIsStale(session)) {
-            RedrawAtNewWidth(session, Controls::Shown);
-        }
-        tail = PromptManualFinalWordEntropyBits(TailBitCount(), session.statusRow);
+        tail = PromptManualFinalWordEntropyBits(TailBitCount(), session.statusRow, [&]() -> std::optional<std::int32_t> {
+            return screen.Follow() ? std::optional(session.statusRow) : std::nullopt;
+        });
         if (!tail) {
             return false;
         }
@@ -203,10 +220,9 @@ bool Finish(WordCycleSession& session, WorkerThread& worker) {
         tailBits = *tail;
     }
     const Platform::SecureString last = CalculateLastWord(firstWords, wordCount, tailBits);
-    mnemonicWords.back() = last;
-    capturedNumbers.push_back(FindWordIndex(last).value() + 1);
+    ChangeCapture(CaptureChange::LastWord, last, FindWordIndex(last).value() + 1);
 
-    // A window resized since the last poll gets the words at its own width.
+    // A window resized since the last key gets the words at its own width.
     if (LayoutIsStale(session)) {
         RedrawAtNewWidth(session, Controls::Left);
     }
@@ -229,34 +245,34 @@ bool Finish(WordCycleSession& session, WorkerThread& worker) {
 
 void StartWordCycleGenerator() {
     Platform::Console& console = Platform::CurrentConsole();
-    if (!BeginGenerator("Tavrolin - Word Cycle", {MinimumColumns(), RowsNeeded})) {
+    const WindowNeeds needs{MinimumColumns(), RowsNeeded};
+    if (!BeginGenerator("Tavrolin - Word Cycle", needs)) {
         return;
     }
     console.Clear();
-    StartEmptyCapture();
-    currentNumber = 1;
+    ChangeCapture(CaptureChange::StartEmpty);
     cycleRunning = true;
 
     WordCycleSession session;
+    MoveNumberTo(session, 1.0);
     FitToWidth(session, wordCount, console.BufferWidth());
     DrawCaptureScreen(session);
-    session.position = currentNumber;
     DrawTimerLine(currentNumber, session.shuffleMode, timerHidden);
+    FittedScreen screen(
+        needs, [&session] { return LayoutIsStale(session); },
+        [&session] { RedrawAtNewWidth(session, Controls::Shown); },
+        [&session](bool hidden) { session.offScreen = hidden; });
 
-    WorkerThread worker(cycleRunning, [&session] { RunNumberCycler(session); });
+    session.clockStarted = CurrentGeneratorServices().now();
+    WorkerThread worker(cycleRunning, [&session] { RunNumberCycler(session); }, [&console] { console.Wake(); });
     while (capturedCount < wordCount) {
-        const int key = PollKeyWhileWorking(worker, kKeyPollInterval, [&session] {
-            // The window changed size: the screen follows its new width.
-            if (LayoutIsStale(session)) {
-                RedrawAtNewWidth(session, Controls::Shown);
-            }
-        });
+        const int key = WaitForScreenKey(screen, &worker);
         if (key == Key::Spacebar) {
             if (capturedCount < wordCount - 1) {
                 Capture(session);
                 continue;
             }
-            if (Finish(session, worker)) {
+            if (Finish(session, worker, screen)) {
                 MnemonicSeedOptionsMenu();
             }
             return;
@@ -265,9 +281,11 @@ void StartWordCycleGenerator() {
             ChangeSpeed(session);
         } else if (key == Key::Letter('R')) {
             {
+                // The clock restarts too: the number runs on from 1 now, however long ago the
+                // worker's last step was.
                 std::lock_guard lock(consoleLock);
-                session.position = 1.0;
-                currentNumber = 1;
+                MoveNumberTo(session, 1.0);
+                session.clockStarted = CurrentGeneratorServices().now();
             }
             DrawTimerLine(currentNumber, session.shuffleMode, timerHidden);
         } else if (key == Key::Letter('X')) {

@@ -1,6 +1,7 @@
 #include "app/word_cycle/word_cycle_screen.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -153,32 +154,46 @@ int WidestUnbreakablePiece(std::int32_t bitCount) {
                      static_cast<int>(kWidestTimerLine.size()), kWordGridCellWidth});
 }
 
-std::optional<Platform::SecureNumbers> PromptManualFinalWordEntropyBits(std::int32_t bitCount,
-                                                                       std::int32_t row) {
+std::optional<Platform::SecureNumbers> PromptManualFinalWordEntropyBits(
+    std::int32_t bitCount, std::int32_t row, const std::function<std::optional<std::int32_t>()>& followWindow) {
     Platform::Console& console = Platform::CurrentConsole();
-    const std::int32_t entryRow = row + 1;
     const std::string prompt = EntryPrompt(bitCount);
-    // The rows the entry line took when last drawn: all of them are blanked when it ends.
-    int rowsDrawn = 1;
-    const auto clearEntry = [&] {
-        std::lock_guard lock(consoleLock);
-        for (int next = entryRow; next < entryRow + rowsDrawn; ++next) {
-            ClearBufferRow(next);
+    const std::string lineWithPlaces = EntryLineWithPlaces(bitCount);
+    // The entry's row and its rows at the buffer width; nothing while the screen gives way to a
+    // message.
+    std::optional<std::int32_t> entryRow = row + 1;
+    const auto entryRows = [&] {
+        return BreakLine(lineWithPlaces, kEntrySeparator, console.BufferWidth());
+    };
+    const auto follow = [&] {
+        if (followWindow) {
+            const std::optional<std::int32_t> statusRow = followWindow();
+            entryRow = statusRow ? std::optional(*statusRow + 1) : std::nullopt;
         }
     };
-    const std::string lineWithPlaces = EntryLineWithPlaces(bitCount);
+    const auto clearEntry = [&] {
+        follow();
+        if (!entryRow) {
+            return;
+        }
+        std::lock_guard lock(consoleLock);
+        for (std::size_t i = 0; i < entryRows().size(); ++i) {
+            ClearBufferRow(*entryRow + static_cast<int>(i));
+        }
+    };
     Platform::SecureNumbers bits;
     bits.reserve(static_cast<std::size_t>(bitCount));
     for (;;) {
-        {
+        follow();
+        if (entryRow) {
             std::lock_guard lock(consoleLock);
-            // The rows come from the line with places only; the typed bits are written over
-            // their places, which the first row holds whole after the prompt.
-            const std::vector<std::string> rows = BreakLine(lineWithPlaces, kEntrySeparator, console.BufferWidth());
-            rowsDrawn = static_cast<int>(rows.size());
-            for (int i = 0; i < rowsDrawn; ++i) {
-                ClearBufferRow(entryRow + i);
-                std::string_view text = rows[static_cast<std::size_t>(i)];
+            // Drawn whole from the bits at the buffer's width: the rows come from the line with
+            // places only, and the typed bits are written over their places, which the first row
+            // holds whole after the prompt.
+            const std::vector<std::string> rows = entryRows();
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                ClearBufferRow(*entryRow + static_cast<int>(i));
+                std::string_view text = rows[i];
                 if (i == 0) {
                     WriteColored(prompt, ConsoleColor::Cyan);
                     Platform::SecureString typed;
@@ -190,6 +205,9 @@ std::optional<Platform::SecureNumbers> PromptManualFinalWordEntropyBits(std::int
                 }
                 console.Write(text);
             }
+        }
+        if (!console.WaitForKeyOrWake()) {
+            continue;
         }
         const Platform::KeyInfo key = console.ReadKey();
         if (key.key == Platform::Key::Escape) {

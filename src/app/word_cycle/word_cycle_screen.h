@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,8 +53,12 @@ int WidestUnbreakablePiece(std::int32_t bitCount);
 // Reads `bitCount` tail bits (0 or 1, by the typed character) on row + 1 (and the rows below it
 // when the line breaks between its hints in a narrow window) without Enter:
 // Backspace undoes, other keys change nothing. Returns them in the order typed, or none after
-// Escape; the entry rows are blank in both cases. Holds consoleLock only while drawing.
-std::optional<Platform::SecureNumbers> PromptManualFinalWordEntropyBits(std::int32_t bitCount,
-                                                                       std::int32_t row);
+// Escape; the entry rows are blank in both cases. Holds consoleLock only while drawing. While it
+// waits, a resize or a wake-up runs `followWindow` (when given), which fits the screen to the
+// window and gives the status row, or nothing while the window is too small for the screen; the
+// entry is then drawn anew from its bits, below that row at the buffer's width.
+std::optional<Platform::SecureNumbers> PromptManualFinalWordEntropyBits(
+    std::int32_t bitCount, std::int32_t row,
+    const std::function<std::optional<std::int32_t>()>& followWindow = {});
 
 }  // namespace Program

@@ -145,6 +145,18 @@ std::optional<KeyInfo> BufferedConsole::PeekKey() {
     return ahead_ ? *ahead_ : std::nullopt;
 }
 
+bool BufferedConsole::WaitForKeyOrWake() {
+    for (;;) {
+        ReadAhead(ReadAheadMode::WhileInputWaits);
+        if (ahead_) {
+            return true;
+        }
+        if (!AwaitInput()) {
+            return false;
+        }
+    }
+}
+
 bool BufferedConsole::KeyAvailable() {
     ReadAhead(ReadAheadMode::WhileInputWaits);
     return ahead_.has_value();

@@ -39,6 +39,7 @@ public:
     std::optional<KeyInfo> ReadKeyUnlessResized(std::uint64_t drawnAt) override;
     bool KeyAvailable() override;
     std::optional<KeyInfo> PeekKey() override;
+    bool WaitForKeyOrWake() override;
     std::optional<SecureString> ReadLine() override;
     std::optional<SecureString> ReadPath() override;
     SecureString ReadMaskedLine() override;
@@ -52,6 +53,9 @@ protected:
     virtual std::optional<KeyInfo> NextKey() = 0;
     // True while a key, a mouse report or the end of input waits; never blocks, consumes nothing.
     virtual bool InputWaiting() = 0;
+    // Blocks until input may wait (true; InputWaiting tells) or a wake-up comes (false), which it
+    // consumes.
+    virtual bool AwaitInput() = 0;
     // Blocks until input may wait or the window may have changed size, and takes the size it has
     // now; false where no size change can wake it (ReadKey then waits for the key).
     virtual bool WaitForInputOrResize() { return false; }

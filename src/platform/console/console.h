@@ -122,6 +122,13 @@ public:
     virtual bool KeyAvailable() = 0;
     // The key that waits, left for the next read; nothing when none does. Never blocks.
     virtual std::optional<KeyInfo> PeekKey() = 0;
+    // Blocks until a key waits (true, the key left for the next read) or a wake-up comes (false):
+    // the window took a new size, or Wake was called. Keys and reports that move the view are
+    // taken on the way. A screen that must follow the window or another thread waits here, never
+    // by sleeping and looking again.
+    virtual bool WaitForKeyOrWake() = 0;
+    // Ends the WaitForKeyOrWake under way, or else the next one; safe from any thread.
+    virtual void Wake() = 0;
     // Counts the changes of the window's size, so that a screen can tell whether the size it drew
     // its picture at is still the window's.
     virtual std::uint64_t SizeChanges() = 0;

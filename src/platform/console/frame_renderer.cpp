@@ -47,23 +47,24 @@ void Frame::Fill(const ScreenBuffer& buffer, bool cursorVisible) {
     frame.cells.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     const int top = buffer.ViewTop();
     const int left = buffer.ViewLeft();
-    auto next = frame.cells.begin();
     for (int row = 0; row < frame.height; ++row) {
-        for (int column = 0; column < frame.width; ++column) {
-            if (top + row >= buffer.Height()) {
-                *next++ = Cell{};
-                continue;
-            }
-            Cell cell = buffer.At(left + column, top + row);
-            // Half a wide character, its other half outside the view, shows as a blank.
-            const bool leftHalfOut = cell.ch == kWideRightHalf && column == 0;
-            const bool rightHalfOut = column + 1 == frame.width && left + column + 1 < buffer.Stride() &&
-                                      buffer.At(left + column + 1, top + row).ch == kWideRightHalf;
-            if (leftHalfOut || rightHalfOut) {
-                cell.ch = U' ';
-                cell.marks = {};
-            }
-            *next++ = cell;
+        Cell* const cells = frame.cells.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.width);
+        if (top + row >= buffer.Height()) {
+            std::fill_n(cells, frame.width, Cell{});
+            continue;
+        }
+        buffer.CopyCells(top + row, left, frame.width, cells);
+        // Half a wide character, its other half outside the view, shows as a blank.
+        const auto blankHalf = [](Cell& cell) {
+            cell.ch = U' ';
+            cell.marks = {};
+        };
+        if (cells[0].ch == kWideRightHalf) {
+            blankHalf(cells[0]);
+        }
+        const int last = frame.width - 1;
+        if (left + last + 1 < buffer.Stride() && buffer.At(left + last + 1, top + row).ch == kWideRightHalf) {
+            blankHalf(cells[last]);
         }
     }
     const CursorPosition cursor = buffer.Cursor();
@@ -139,6 +140,11 @@ std::string_view FrameRenderer::Render(const Frame& frame) {
     }
     const Cell blank;
     for (int row = 0; row < frame.height; ++row) {
+        const auto rowStart = frame.cells.begin() + row * frame.width;
+        // Most rows of a frame are as they were: one comparison of the row passes them over.
+        if (!full && std::equal(rowStart, rowStart + frame.width, previous_.cells.begin() + row * frame.width)) {
+            continue;
+        }
         int lastWritten = -1;
         for (int column = 0; column < frame.width; ++column) {
             const auto index = static_cast<std::size_t>(row * frame.width + column);

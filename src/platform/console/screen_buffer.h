@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -49,6 +50,16 @@ public:
     const Cell& At(int column, int row) const {
         const Row& stored = RowAt(row);
         return stored.cells.empty() ? stored.blank : stored.cells[static_cast<std::size_t>(column)];
+    }
+    // Copies `count` cells of the row from `column` on (all within the stride) to `out`: what a
+    // frame takes of each row, without looking the row up for every cell.
+    void CopyCells(int row, int column, int count, Cell* out) const {
+        const Row& stored = RowAt(row);
+        if (stored.cells.empty()) {
+            std::fill_n(out, count, stored.blank);
+        } else {
+            std::copy_n(stored.cells.begin() + column, count, out);
+        }
     }
 
     // Raises OutOfRangeError when a value is negative, above kMaxCoordinate or below the buffer's

@@ -117,9 +117,13 @@ int TerminalHeight() { return TerminalSize().second; }
 
 TerminalConsole::TerminalConsole()
     : BufferedConsole(TerminalWidth(), TerminalHeight(), ScreenBuffer::kDefaultHeight),
-      signalGuard_(RestoreInSignalHandler) {
+      signalGuard_(RestoreInSignalHandler),
+      wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         throw Program::IoError("Tavrolin must run in a terminal.");
+    }
+    if (wakeFd_.Get() < 0) {
+        throw Program::IoError("The console's wake-up cannot be made.");
     }
     TerminalState& state = State();
     {
@@ -142,11 +146,6 @@ TerminalConsole::TerminalConsole()
         WriteAll("\x1b[?1049h\x1b[0m\x1b[H\x1b[2J");
         WriteAll(kMouseOn);
     }
-    resizeWake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (resizeWake_ < 0) {
-        RestoreTerminal();
-        throw Program::IoError("The console cannot wait for resizes.");
-    }
     std::atexit(RestoreAtExit);
     std::set_terminate(RestoreOnTerminate);
 
@@ -162,7 +161,6 @@ TerminalConsole::~TerminalConsole() {
     activeConsole = nullptr;
     StopThreads();
     RestoreTerminal();
-    ::close(resizeWake_);
     const sigset_t signals = HandledSignals();
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
@@ -214,8 +212,7 @@ void TerminalConsole::SignalLoop() {
                 dirty_ = true;
             }
             renderWake_.notify_all();
-            const std::uint64_t one = 1;
-            (void)!::write(resizeWake_, &one, sizeof one);
+            Wake();
             continue;
         }
         // A signal that ends the program: leave no temporary file, put the terminal back, then die
@@ -238,9 +235,11 @@ void TerminalConsole::OnChanged() {
     bool wake = false;
     {
         std::lock_guard lock(renderMutex_);
-        // Only the first change after a frame wakes the render thread: a screen that changes
-        // hundreds of times a second must not wake it each time while it waits for its next frame.
-        wake = !std::exchange(dirty_, true);
+        dirty_ = true;
+        // Only a render thread that waits for a change is woken, by the first one: while it waits
+        // out a frame's time it draws what changed meanwhile when that time is up, so a screen
+        // that changes every frame wakes it once a frame, however often it writes.
+        wake = std::exchange(renderIdle_, false);
     }
     if (wake) {
         renderWake_.notify_all();
@@ -253,7 +252,10 @@ void TerminalConsole::RenderLoop() {
         bool resized = false;
         {
             std::unique_lock lock(renderMutex_);
+            renderWake_.wait_until(lock, lastFrame + kFrameInterval, [this] { return stopping_; });
+            renderIdle_ = true;
             renderWake_.wait(lock, [this] { return dirty_ || stopping_; });
+            renderIdle_ = false;
             if (stopping_) {
                 return;
             }
@@ -280,8 +282,6 @@ void TerminalConsole::RenderLoop() {
             state.frameWriting = false;
         }
         lastFrame = Clock::now();
-        std::unique_lock lock(renderMutex_);
-        renderWake_.wait_until(lock, lastFrame + kFrameInterval, [this] { return stopping_; });
     }
 }
 
@@ -328,11 +328,10 @@ bool TerminalConsole::WaitForInputOrResize() {
         const auto left = kEscapeWait - (Clock::now() - lastRead_);
         timeoutMs = std::max(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
     }
-    std::array<pollfd, 2> waits{pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{resizeWake_, POLLIN, 0}};
+    std::array<pollfd, 2> waits{pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{wakeFd_.Get(), POLLIN, 0}};
     ::poll(waits.data(), waits.size(), timeoutMs);
     if ((waits[1].revents & POLLIN) != 0) {
-        std::uint64_t resizes = 0;
-        (void)!::read(resizeWake_, &resizes, sizeof resizes);
+        TakeWakeUps();
     }
     FollowTerminalSize();
     return true;
@@ -378,6 +377,36 @@ bool TerminalConsole::InputWaiting() {
     // Once the input has ended, a screen that polls must go on to ReadKey, which reports the end,
     // rather than wait for a key that cannot come.
     return decoder_.HasKey() || inputEnded_;
+}
+
+bool TerminalConsole::AwaitInput() {
+    int timeoutMs = -1;
+    if (!inputEnded_ && DecoderWaits()) {
+        // An incomplete sequence ends with its quiet, which InputWaiting then tells.
+        const auto left = kEscapeWait - (Clock::now() - lastRead_);
+        timeoutMs = std::max(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+    }
+    std::array<pollfd, 2> watched{pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{wakeFd_.Get(), POLLIN, 0}};
+    const int ready = inputEnded_ ? 0 : ::poll(watched.data(), watched.size(), timeoutMs);
+    if (ready > 0 && (watched[1].revents & POLLIN) != 0) {
+        TakeWakeUps();
+        // A resize that woke the wait is in the buffer before the screen looks at its size.
+        FollowTerminalSize();
+        return false;
+    }
+    return true;
+}
+
+void TerminalConsole::TakeWakeUps() {
+    std::uint64_t count = 0;
+    // Non-blocking: an empty counter leaves nothing to take.
+    [[maybe_unused]] const ssize_t taken = ::read(wakeFd_.Get(), &count, sizeof count);
+}
+
+void TerminalConsole::Wake() {
+    const std::uint64_t one = 1;
+    // Only a counter at its limit refuses, and then a wake-up waits already.
+    [[maybe_unused]] const ssize_t written = ::write(wakeFd_.Get(), &one, sizeof one);
 }
 
 void TerminalConsole::Beep(int frequencyHz, int durationMs) {

@@ -13,6 +13,7 @@
 #include "platform/console/frame_renderer.h"
 #include "platform/console/key_decoder.h"
 #include "platform/console/terminal_signal_guard.h"
+#include "platform/files/file_descriptor.h"
 
 namespace Platform {
 
@@ -31,6 +32,7 @@ public:
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
     void Beep(int frequencyHz, int durationMs) override;
+    void Wake() override;
 
     // Stops the render and signal threads; safe to call more than once.
     void StopThreads() noexcept;
@@ -40,6 +42,7 @@ public:
 protected:
     std::optional<KeyInfo> NextKey() override;
     bool InputWaiting() override;
+    bool AwaitInput() override;
     bool WaitForInputOrResize() override;
     void OnChanged() override;
 
@@ -54,8 +57,13 @@ private:
     // it too, so that keys typed after a resize are read at the new size even before the signal
     // thread has told of it.
     void FollowTerminalSize();
+    // Empties the wake-up counter.
+    void TakeWakeUps();
 
     TerminalSignalGuard signalGuard_;
+    // Counts wake-ups for a screen that waits, read in the same poll as the input: the signal
+    // thread's after a resize, and Wake's.
+    FileDescriptor wakeFd_;
     KeyDecoder decoder_;
     std::chrono::steady_clock::time_point lastRead_;  // the last read
     bool inputEnded_ = false;
@@ -63,15 +71,13 @@ private:
     std::mutex renderMutex_;
     std::condition_variable renderWake_;
     bool dirty_ = true;
+    // The render thread waits for a change (rather than for a frame's time to pass).
+    bool renderIdle_ = false;
     bool resized_ = false;
     bool stopping_ = false;
     // The render thread's: the frame it fills, kept for the window's size.
     Frame frame_;
     FrameRenderer renderer_;
-
-    // Readable once the window was resized, so that a screen waiting for a key wakes to draw
-    // itself again.
-    int resizeWake_ = -1;
 
     std::thread renderThread_;
     std::thread signalThread_;

@@ -390,7 +390,7 @@ TEST_F(ManualCoinToss, RefusesToStartInAWindowBelowItsNarrowestLayout) {
         std::string message;
     };
     for (const Case& c : {Case{34, 38, message}, Case{35, 37, message},
-                          Case{80, 22, "Window Too Small: This Screen Needs At Least 35 Columns And 23 Rows."}}) {
+                          Case{80, 22, "Window Too Small: This Screen Needs At Least 80 Columns And 23 Rows."}}) {
         SCOPED_TRACE(c.width);
         console.Resize(c.width, c.height);
         QueueStart('H', 1);

@@ -83,6 +83,30 @@ TEST_F(RandomCoinTossGenerator, EscapeInTheLengthMenuChangesNothing) {
     EXPECT_EQ(Program::wordCount, 24);
 }
 
+TEST_F(RandomCoinTossGenerator, ACaptureTakesTheSideOfItsKeysMomentNotOfTheLastStep) {
+    console.ChooseLength(12);
+    // A flip falls due while the worker sleeps on: the side captured is the turned one.
+    console.QueueClockMove(milliseconds(63));
+    Space();
+    Escape();
+    Run();
+    EXPECT_EQ(console.Row(2), "Captured Bits: 1/128");
+    EXPECT_EQ(console.Row(3), "1");
+    EXPECT_EQ(console.Row(0), "Coin: 1   [16 Flips Per Second]") << "the side captured is shown";
+}
+
+TEST_F(RandomCoinTossGenerator, ResetDropsThePartialFlipHoweverLongAgoTheLastStepWas) {
+    console.ChooseLength(12);
+    console.QueueClockMove(milliseconds(50));  // 0.8 of a flip since the worker's last step
+    Letter('R');
+    console.QueueAdvance(milliseconds(20));    // 0.32 of a flip since the reset
+    Space();
+    Escape();
+    Run();
+    EXPECT_EQ(console.Row(3), "0");
+    EXPECT_EQ(console.Row(0), "Coin: 0   [16 Flips Per Second]");
+}
+
 TEST_F(RandomCoinTossGenerator, RefusesToStartInAWindowBelowItsNarrowestLayout) {
     // 61 columns: the speed mode question (60) never breaks, and the last column stays free. 24
     // rows: at 61 columns two groups stand in a row (rows 3 to 14), and the flip speed message

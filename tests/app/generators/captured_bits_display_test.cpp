@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         Program::Initialize();
         Program::wordCount = 12;
-        session.targetBits = 128;
-        session.bitRows = 3;
+        session.layout.targetBits = 128;
+        session.layout.bitRows = 3;
     }
 
     // Leaves text on every row the display owns, and on the rows around them.

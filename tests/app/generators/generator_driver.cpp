@@ -6,8 +6,10 @@
 
 namespace {
 
-// A key code no key has: marks a clock advance in the script; its character holds the milliseconds.
+// Key codes no key has: they mark a clock advance with a worker step, or a move of the clock alone,
+// in the script; the character holds the milliseconds.
 constexpr int kAdvanceMarker = -1;
+constexpr int kClockMoveMarker = -2;
 
 constexpr auto kPatience = std::chrono::seconds(20);
 
@@ -80,6 +82,10 @@ void GeneratorDriver::Advance(std::chrono::milliseconds duration) {
     LetWorkerStep(lock);
 }
 
+void GeneratorDriver::MoveClock(std::chrono::milliseconds duration) {
+    nowNs_ += std::chrono::nanoseconds(duration).count();
+}
+
 std::vector<std::chrono::milliseconds> GeneratorDriver::Waits() {
     std::lock_guard lock(mutex_);
     return waits_;
@@ -87,6 +93,10 @@ std::vector<std::chrono::milliseconds> GeneratorDriver::Waits() {
 
 void DrivenConsole::QueueAdvance(std::chrono::milliseconds duration) {
     QueueKey(kAdvanceMarker, static_cast<char32_t>(duration.count()));
+}
+
+void DrivenConsole::QueueClockMove(std::chrono::milliseconds duration) {
+    QueueKey(kClockMoveMarker, static_cast<char32_t>(duration.count()));
 }
 
 bool DrivenConsole::KeyAvailable() {
@@ -99,6 +109,10 @@ bool DrivenConsole::KeyAvailable() {
 std::optional<Platform::KeyInfo> DrivenConsole::NextKey() {
     for (;;) {
         std::optional<Platform::KeyInfo> key = TestConsole::NextKey();
+        if (key && key->key == kClockMoveMarker) {
+            driver_.MoveClock(std::chrono::milliseconds(key->keyChar));
+            continue;
+        }
         if (!key || key->key != kAdvanceMarker) {
             return key;
         }

@@ -28,6 +28,8 @@ public:
     // Waits until the worker waits in its sleep, moves the clock on, lets the worker take exactly
     // one step and waits until it waits again.
     void Advance(std::chrono::milliseconds duration);
+    // Moves the clock on while the worker sleeps through it, as between two of its steps.
+    void MoveClock(std::chrono::milliseconds duration);
     // The waits that the screen made on the main thread, in order.
     std::vector<std::chrono::milliseconds> Waits();
     // Runs on the main thread at each wait of the screen (which then moves the clock on at once
@@ -62,6 +64,8 @@ public:
         : TestConsole(windowWidth, windowHeight), driver_(driver) {}
 
     void QueueAdvance(std::chrono::milliseconds duration);
+    // The clock moves on without a worker step when the screen reads the next key.
+    void QueueClockMove(std::chrono::milliseconds duration);
     // The length menu's key for 12, 18 or 24 words, then the worker's first step: from there on
     // it takes one step per advance.
     void ChooseLength(int words);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,68 @@ TEST_F(WordCycleGenerator, At80By24TheTailBitEntryBreaksBetweenItsHints) {
     EXPECT_EQ(console.ForegroundAt(44, 14), ConsoleColor::Default);
 }
 
+TEST_F(WordCycleGenerator, TheTailBitEntryIsDrawnFromItsBitsAtTheWidthAfterAResize) {
+    // The entry at 80 columns takes two rows, at 120 one. After a resize during the entry, the
+    // screen is the one a run at the new size from the start shows: nothing of the entry at the
+    // old width stays, and it covers no control line.
+    struct Case {
+        int fromWidth, fromHeight, toWidth, toHeight;
+    };
+    Program::wordCycleManualEntropyEnabled = true;
+    for (const Case& c : {Case{80, 24, 120, 30}, Case{120, 30, 80, 24}}) {
+        SCOPED_TRACE(c.fromWidth);
+        const auto queueRun = [](DrivenConsole& target, const std::function<void()>& beforeBit) {
+            target.ChooseLength(24);
+            for (int i = 0; i < 24; ++i) {
+                target.QueueKey(Key::Spacebar, U' ');
+            }
+            target.QueueText("1");
+            beforeBit();
+            target.QueueText("0");
+        };
+        std::vector<std::string> unresized;
+        {
+            GeneratorDriver referenceDriver;
+            DrivenConsole reference(referenceDriver, c.toWidth, c.toHeight);
+            Platform::ScopedConsole scopedReference(reference);
+            queueRun(reference, [] {});
+            RunUntilScriptEnds();
+            unresized = ScreenSnapshot(reference, c.toHeight);
+        }
+        Program::Initialize();
+        Program::wordCycleManualEntropyEnabled = true;
+        console.Resize(c.fromWidth, c.fromHeight);
+        queueRun(console, [&] {
+            console.QueueResize(c.toWidth, c.toHeight);
+            console.QueuePause();
+        });
+        RunUntilScriptEnds();
+        EXPECT_EQ(ScreenSnapshot(console, c.toHeight), unresized);
+    }
+}
+
+TEST_F(WordCycleGenerator, TheTailBitEntryGivesWayToWindowTooSmallAndComesBack) {
+    Program::wordCycleManualEntropyEnabled = true;
+    console.Resize(80, 24);
+    console.ChooseLength(24);
+    for (int i = 0; i < 24; ++i) {
+        Space();
+    }
+    Letter('1');
+    console.QueueResize(40, 12);
+    console.QueuePause();
+    Letter('0');  // typed while the message shows, kept
+    console.QueueResize(80, 24);
+    console.QueuePause();
+    Letter('1');
+    RunThroughOptionsMenu(console, Program::StartWordCycleGenerator);
+    EXPECT_EQ(Program::mnemonicWords.back(), "ready") << "the tail bits 101 begin its index, 1430";
+    EXPECT_EQ(console.Row(12), GridRow({{21, "abandon"}, {22, "abandon"}, {23, "abandon"}, {24, "ready"}}));
+    EXPECT_EQ(console.Row(13), "Mnemonic Seed Generated!");
+    EXPECT_EQ(console.Rows(14, 16), (std::vector<std::string>{"", "", ""}));
+    ExpectOptionsMenuAt(console, 17);
+}
+
 TEST_F(WordCycleGenerator, MainRoadOf24WordsWithTypedTailBitsAt80By24) {
     console.Resize(80, 24);
     Program::wordCycleManualEntropyEnabled = true;
@@ -179,6 +242,31 @@ TEST_F(WordCycleGenerator, CapturesTheNumberShownWithItsWord) {
     EXPECT_EQ(console.Row(3), "   5  2048     1  2053");
     EXPECT_EQ(console.Row(8), GridRow({{1, words[4]}, {2, "zoo"}, {3, "abandon"}, {4, words[4]}, {5, ""}, {6, ""}}));
     EXPECT_EQ(console.ForegroundAt(16, 8), ConsoleColor::Default);
+}
+
+TEST_F(WordCycleGenerator, ACaptureTakesTheNumberOfItsKeysMomentNotOfTheLastStep) {
+    Program::cycleSpeed = 1000;
+    console.ChooseLength(12);
+    console.QueueAdvance(milliseconds(4));    // the worker shows 5
+    console.QueueClockMove(milliseconds(3));  // and sleeps on while the clock reaches 8
+    Space();
+    Escape();
+    Run();
+    EXPECT_EQ(Program::capturedNumbers, (std::vector<std::int32_t>{8}));
+    EXPECT_EQ(console.Row(0), "Timer:    8    [1000 Words Per Second]") << "the number captured is shown";
+    EXPECT_EQ(console.Row(3), "   8");
+}
+
+TEST_F(WordCycleGenerator, ResetRunsOnFromOneHoweverLongAgoTheLastStepWas) {
+    Program::cycleSpeed = 1;
+    console.ChooseLength(12);
+    console.QueueClockMove(milliseconds(900));  // the worker sleeps until the number changes
+    Letter('R');
+    console.QueueAdvance(milliseconds(200));
+    Space();
+    Escape();
+    Run();
+    EXPECT_EQ(Program::capturedNumbers, (std::vector<std::int32_t>{1})) << "0.2 s at one number a second";
 }
 
 TEST_F(WordCycleGenerator, HiddenNumbersAreCapturedAsTheyAre) {

@@ -14,9 +14,10 @@
 #include <new>
 #include <string_view>
 
-#include "platform/memory/secure_wipe.h"
-#include "platform/files/file_descriptor.h"
 #include "platform/errors.h"
+#include "platform/files/file_descriptor.h"
+#include "platform/image/child_confinement.h"
+#include "platform/memory/secure_wipe.h"
 
 namespace Platform {
 
@@ -101,6 +102,11 @@ bool WriteReport(int fd, char kind, std::string_view payload) {
         ::dup2(nothing, STDERR_FILENO) < 0) {
         ::_exit(1);
     }
+    // From here on the child can only compute and write its report: whatever the image's bytes
+    // make the decoders do.
+    if (!ConfineToReportPipe(reportFd)) {
+        ::_exit(1);
+    }
     bool reported = false;
     try {
         const std::optional<SecureString> text = search();
@@ -124,21 +130,23 @@ std::chrono::nanoseconds UsedTime(clockid_t clock) {
     return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
-// Reads what the child writes until it closes the pipe; false when the search was stopped, ran
-// out of time or wrote more than a report holds. A child that stalls is ended after three times
-// its budget in wall-clock time.
-bool ReadReport(int fd, pid_t pid, const QrSearchLimits& limits, SecureBytes& report) {
+// How reading the child's report ended.
+enum class ReportEnd { Complete, OutOfTime, Stopped, Overlong };
+
+// Reads what the child writes until it closes the pipe. A child that stalls is ended after three
+// times its budget in wall-clock time.
+ReportEnd ReadReport(int fd, pid_t pid, const QrSearchLimits& limits, SecureBytes& report) {
     const Clock::time_point deadline = Clock::now() + 3 * limits.budget;
     clockid_t childClock{};
     const bool measured = ::clock_getcpuclockid(pid, &childClock) == 0;
     std::array<std::uint8_t, 4096> chunk{};
     for (;;) {
         if (limits.stopRequested && limits.stopRequested()) {
-            return false;
+            return ReportEnd::Stopped;
         }
         const Clock::time_point now = Clock::now();
         if (now >= deadline || (measured && UsedTime(childClock) >= limits.budget)) {
-            return false;
+            return ReportEnd::OutOfTime;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
                           std::chrono::milliseconds(1);
@@ -152,20 +160,40 @@ bool ReadReport(int fd, pid_t pid, const QrSearchLimits& limits, SecureBytes& re
         }
         if (count <= 0) {
             SecureWipe(chunk.data(), chunk.size());
-            return count == 0;
+            return ReportEnd::Complete;
         }
         report.insert(report.end(), chunk.begin(), chunk.begin() + count);
         SecureWipe(chunk.data(), chunk.size());
         if (report.size() > kMaxReportBytes) {
-            return false;
+            return ReportEnd::Overlong;
         }
+    }
+}
+
+// The child's report, once it has exited normally.
+QrSearchOutcome ParseReport(const SecureBytes& report) {
+    if (report.empty()) {
+        return {QrSearchEnd::ChildFailed, {}};
+    }
+    const std::string_view payload(reinterpret_cast<const char*>(report.data()) + 1, report.size() - 1);
+    switch (static_cast<char>(report.front())) {
+        case kFound:
+            return {QrSearchEnd::Found, SecureString(payload)};
+        case kNotFound:
+            return {payload.empty() ? QrSearchEnd::NothingFound : QrSearchEnd::ChildFailed, {}};
+        case kFormatError:
+            throw Program::FormatError(std::string(payload));
+        case kOutOfMemory:
+            throw std::bad_alloc();
+        default:
+            return {QrSearchEnd::ChildFailed, {}};
     }
 }
 
 }  // namespace
 
-std::optional<SecureString> SearchInChildProcess(const std::function<std::optional<SecureString>()>& search,
-                                                 const QrSearchLimits& limits) {
+QrSearchOutcome SearchInChildProcess(const std::function<std::optional<SecureString>()>& search,
+                                     const QrSearchLimits& limits) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         throw std::bad_alloc();
@@ -190,20 +218,21 @@ std::optional<SecureString> SearchInChildProcess(const std::function<std::option
     // The pipe ends when the child does, however it ends.
     writeEnd.Close();
     SecureBytes report;
-    if (!ReadReport(readEnd.Get(), pid, limits, report) || !child.Wait() || report.empty()) {
-        return std::nullopt;
+    switch (ReadReport(readEnd.Get(), pid, limits, report)) {
+        case ReportEnd::Complete:
+            break;
+        case ReportEnd::OutOfTime:
+            return {QrSearchEnd::OutOfTime, {}};
+        case ReportEnd::Stopped:
+            return {QrSearchEnd::Stopped, {}};
+        case ReportEnd::Overlong:
+            return {QrSearchEnd::ChildFailed, {}};
     }
-    const std::string_view payload(reinterpret_cast<const char*>(report.data()) + 1, report.size() - 1);
-    switch (static_cast<char>(report.front())) {
-        case kFound:
-            return SecureString(payload);
-        case kFormatError:
-            throw Program::FormatError(std::string(payload));
-        case kOutOfMemory:
-            throw std::bad_alloc();
-        default:
-            return std::nullopt;
+    // A report is only trusted from a child that ended as it means to.
+    if (!child.Wait()) {
+        return {QrSearchEnd::ChildFailed, {}};
     }
+    return ParseReport(report);
 }
 
 }  // namespace Platform

@@ -130,8 +130,9 @@ std::chrono::nanoseconds UsedTime(clockid_t clock) {
     return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
-// How reading the child's report ended.
-enum class ReportEnd { Complete, OutOfTime, Stopped, Overlong };
+// How reading the child's report ended: Unreadable for a report longer than any report or a pipe
+// that fails.
+enum class ReportEnd { Complete, OutOfTime, Stopped, Unreadable };
 
 // Reads what the child writes until it closes the pipe. A child that stalls is ended after three
 // times its budget in wall-clock time.
@@ -160,12 +161,12 @@ ReportEnd ReadReport(int fd, pid_t pid, const QrSearchLimits& limits, SecureByte
         }
         if (count <= 0) {
             SecureWipe(chunk.data(), chunk.size());
-            return ReportEnd::Complete;
+            return count == 0 ? ReportEnd::Complete : ReportEnd::Unreadable;
         }
         report.insert(report.end(), chunk.begin(), chunk.begin() + count);
         SecureWipe(chunk.data(), chunk.size());
         if (report.size() > kMaxReportBytes) {
-            return ReportEnd::Overlong;
+            return ReportEnd::Unreadable;
         }
     }
 }
@@ -225,7 +226,7 @@ QrSearchOutcome SearchInChildProcess(const std::function<std::optional<SecureStr
             return {QrSearchEnd::OutOfTime, {}};
         case ReportEnd::Stopped:
             return {QrSearchEnd::Stopped, {}};
-        case ReportEnd::Overlong:
+        case ReportEnd::Unreadable:
             return {QrSearchEnd::ChildFailed, {}};
     }
     // A report is only trusted from a child that ended as it means to.

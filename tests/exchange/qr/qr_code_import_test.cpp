@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -360,23 +361,27 @@ private:
 TEST_F(ImportQrCode, ASearchCutShortIsReportedAsAnErrorOfTheDecoder) {
     using namespace std::chrono_literals;
     WriteFileBytes(folder / "finders.png", FinderPatternPng(2000));
-    {
-        Import(folder / "finders.png", 300ms);
-        EXPECT_EQ(console.Rows(0, 1),
-                  (std::vector<std::string>{
-                      "Could Not Read QR Code: The search ran out of time before it covered the whole image.",
-                      kFooter}));
-        ExpectRed(0);
-        EXPECT_EQ(console.ForegroundAt(0, 1), Color::Default);
-    }
-    {
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds budget;
+        bool childKilled;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"out of time", 300ms, false,
+         "Could Not Read QR Code: The search ran out of time before it covered the whole image."},
+        {"child killed", Program::kQrSearchBudget, true,
+         "Could Not Read QR Code: The image decoder failed before it searched the whole image."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         console.Clear();
-        const ChildProcessorLimit limit;
-        Import(folder / "finders.png");
-        EXPECT_EQ(console.Rows(0, 1),
-                  (std::vector<std::string>{
-                      "Could Not Read QR Code: The image decoder failed before it searched the whole image.",
-                      kFooter}));
+        std::optional<ChildProcessorLimit> limit;
+        if (c.childKilled) {
+            limit.emplace();
+        }
+        Import(folder / "finders.png", c.budget);
+        EXPECT_EQ(console.Rows(0, 1), (std::vector<std::string>{c.message, kFooter}));
         ExpectRed(0);
         EXPECT_EQ(console.ForegroundAt(0, 1), Color::Default);
     }

@@ -461,17 +461,38 @@ TEST_F(DisplayImportedContent, EveryCodePointIsShownAsItselfOnlyWhenItsCategoryM
     }
 }
 
-// A joiner is shown only between two characters that are shown as they are.
+// A joiner is shown only between two characters that are shown as they are, neither of them part
+// of an emoji; an emoji sequence shows each of its characters in cells of its own.
 TEST_F(DisplayImportedContent, AJoinerIsShownOnlyInsideASequence) {
-    for (const auto& [note, shown] : kJoinerCases) {
-        SCOPED_TRACE(note);
-        console.Clear();
-        Export e;
-        e.note = note;
-        e.words = kValid12;
-        Show(Text(e));
-        EXPECT_EQ(console.Row(1), "Note: " + shown);
+    for (const auto& cases : {kJoinerCases, kEmojiSequenceCases}) {
+        for (const auto& [note, shown] : cases) {
+            SCOPED_TRACE(note);
+            console.Clear();
+            Export e;
+            e.note = note;
+            e.words = kValid12;
+            Show(Text(e));
+            EXPECT_EQ(console.Row(1), "Note: " + shown);
+        }
     }
+}
+
+// The layout counts an emoji sequence's cells as they are shown: eighty thumbs with a skin tone show
+// as a thumb and U+FFFD, three cells each, so the note takes two rows and the heading stays where a
+// note of two rows puts it (counted with the modifiers' own two cells, the note would take three).
+TEST_F(DisplayImportedContent, AnEmojiSequenceTakesTheCellsOfWhatIsShown) {
+    std::string note;
+    std::string shown;
+    for (int i = 0; i < 80; ++i) {
+        note += "\U0001F44D\U0001F3FD";
+        shown += "\U0001F44D\uFFFD";
+    }
+    Export e;
+    e.note = note;
+    e.words = kValid12;
+    Show(Text(e));
+    EXPECT_EQ(console.Row(1) + console.Row(2), "Note: " + shown);
+    EXPECT_EQ(console.Row(3), "Mnemonic Seed");
 }
 
 }  // namespace

@@ -26,12 +26,26 @@ constexpr std::uint32_t kArchitecture = AUDIT_ARCH_AARCH64;
 // x32 system calls share x86-64's architecture tag and differ by this bit of the number.
 constexpr std::uint32_t kX32SyscallBit = 0x40000000;
 
-// What the allocators (glibc's, the locked pool, the sanitizers') and the C++ runtime may call.
-constexpr std::array kMemoryCalls = {
+// What the allocators (glibc's, the locked pool, the sanitizers') and the C++ runtime may call, and the
+// way out.
+constexpr std::array kAllowedCalls = {
     __NR_mmap,   __NR_munmap, __NR_mremap, __NR_mprotect, __NR_brk,          __NR_madvise,
     __NR_mlock,  __NR_mlock2, __NR_munlock, __NR_futex,   __NR_rt_sigreturn, __NR_exit,
     __NR_exit_group,
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers ask where the signal stack is before every throw and no-return call, and
+    // probe whether memory is readable by writing it into a pipe of their own.
+    __NR_sigaltstack, __NR_pipe2, __NR_close,
+#if defined(__NR_pipe)
+    __NR_pipe,
+#endif
+#endif
 };
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's probe pipe takes the lowest free descriptors, above 0 to 2.
+constexpr std::uint32_t kWritableFrom = 3;
+#endif
 
 constexpr std::uint32_t kSyscallNumber = offsetof(seccomp_data, nr);
 constexpr std::uint32_t kSyscallArchitecture = offsetof(seccomp_data, arch);
@@ -49,7 +63,7 @@ constexpr sock_filter SkipUnlessEqual(std::uint32_t value, std::uint8_t skip) {
 
 bool ConfineToReportPipe(int reportFd) {
     constexpr std::uint32_t kKill = SECCOMP_RET_KILL_PROCESS;
-    std::array<sock_filter, 11 + 2 * kMemoryCalls.size()> program{};
+    std::array<sock_filter, 11 + 2 * kAllowedCalls.size()> program{};
     std::size_t next = 0;
     program[next++] = Load(kSyscallArchitecture);
     program[next++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0);
@@ -57,13 +71,18 @@ bool ConfineToReportPipe(int reportFd) {
     program[next++] = Load(kSyscallNumber);
     program[next++] = BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, kX32SyscallBit, 0, 1);
     program[next++] = Return(kKill);
-    for (const long call : kMemoryCalls) {
+    for (const long call : kAllowedCalls) {
         program[next++] = SkipUnlessEqual(static_cast<std::uint32_t>(call), 1);
         program[next++] = Return(SECCOMP_RET_ALLOW);
     }
     program[next++] = SkipUnlessEqual(__NR_write, 3);
     program[next++] = Load(kFirstArgument);
+#if defined(__SANITIZE_ADDRESS__)
+    program[next++] = BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, kWritableFrom, 0, 1);
+    static_cast<void>(reportFd);
+#else
     program[next++] = SkipUnlessEqual(static_cast<std::uint32_t>(reportFd), 1);
+#endif
     program[next++] = Return(SECCOMP_RET_ALLOW);
     program[next++] = Return(kKill);
     const sock_fprog filter{static_cast<unsigned short>(next), program.data()};

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -30,6 +31,9 @@ constexpr char kFound = 'T';       // the text found
 constexpr char kNotFound = 'N';    // nothing
 constexpr char kFormatError = 'F'; // the error's message
 constexpr char kOutOfMemory = 'M';
+
+// Where the child keeps its end of the report pipe, after /dev/null on 0 to 2.
+constexpr int kReportFd = 3;
 
 // A QR code holds at most a few KB; a longer report is no report.
 constexpr std::size_t kMaxReportBytes = 64 * 1024;
@@ -82,7 +86,7 @@ bool WriteReport(int fd, char kind, std::string_view payload) {
 
 // The child: only what is safe after fork() in a program with threads (the locked pool and malloc
 // take care of their locks), no terminal, no signal handlers, no exit handlers.
-[[noreturn]] void RunChild(int reportFd, pid_t parent, const std::function<std::optional<SecureString>()>& search) {
+[[noreturn]] void RunChild(int pipeFd, pid_t parent, const std::function<std::optional<SecureString>()>& search) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) {
         ::_exit(1);
@@ -97,16 +101,22 @@ bool WriteReport(int fd, char kind, std::string_view payload) {
     sigset_t none;
     sigemptyset(&none);
     ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    // The child keeps no descriptor of the parent's (the terminal, files being read or written):
+    // only /dev/null on 0 to 2 and its report pipe.
+    if (pipeFd != kReportFd && ::dup2(pipeFd, kReportFd) < 0) {
+        ::_exit(1);
+    }
     const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0 || ::dup2(nothing, STDOUT_FILENO) < 0 ||
-        ::dup2(nothing, STDERR_FILENO) < 0) {
+        ::dup2(nothing, STDERR_FILENO) < 0 || ::close_range(kReportFd + 1, ~0U, 0) != 0) {
         ::_exit(1);
     }
     // From here on the child can only compute and write its report: whatever the image's bytes
     // make the decoders do.
-    if (!ConfineToReportPipe(reportFd)) {
+    if (!ConfineToReportPipe(kReportFd)) {
         ::_exit(1);
     }
+    const int reportFd = kReportFd;
     bool reported = false;
     try {
         const std::optional<SecureString> text = search();
@@ -117,7 +127,9 @@ bool WriteReport(int fd, char kind, std::string_view payload) {
         reported = WriteReport(reportFd, kOutOfMemory, {});
     } catch (...) {
     }
-    ::_exit(reported ? 0 : 1);
+    // Straight to the kernel: a sanitizer's _exit does work of its own that the confinement forbids.
+    ::syscall(SYS_exit_group, reported ? 0 : 1);
+    ::_exit(1);
 }
 
 // The processor time the child has used; the budget counts it, so that a busy machine gives a

@@ -15,6 +15,15 @@ namespace Platform {
 
 namespace {
 
+// GCC says so with a macro, clang with a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVROLIN_SEARCH_CHILD_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVROLIN_SEARCH_CHILD_SANITIZED 1
+#endif
+#endif
+
 #if defined(__x86_64__)
 constexpr std::uint32_t kArchitecture = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
@@ -32,7 +41,7 @@ constexpr std::array kAllowedCalls = {
     __NR_mmap,   __NR_munmap, __NR_mremap, __NR_mprotect, __NR_brk,          __NR_madvise,
     __NR_mlock,  __NR_mlock2, __NR_munlock, __NR_futex,   __NR_rt_sigreturn, __NR_exit,
     __NR_exit_group,
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAVROLIN_SEARCH_CHILD_SANITIZED)
     // The sanitizers ask where the signal stack is before every throw and no-return call, and
     // probe whether memory is readable by writing it into a pipe of their own.
     __NR_sigaltstack, __NR_pipe2, __NR_close,
@@ -42,7 +51,7 @@ constexpr std::array kAllowedCalls = {
 #endif
 };
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAVROLIN_SEARCH_CHILD_SANITIZED)
 // The sanitizer's probe pipe takes the lowest free descriptors, above 0 to 2.
 constexpr std::uint32_t kWritableFrom = 3;
 #endif
@@ -77,7 +86,7 @@ bool ConfineToReportPipe(int reportFd) {
     }
     program[next++] = SkipUnlessEqual(__NR_write, 3);
     program[next++] = Load(kFirstArgument);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAVROLIN_SEARCH_CHILD_SANITIZED)
     program[next++] = BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, kWritableFrom, 0, 1);
     static_cast<void>(reportFd);
 #else

@@ -5,8 +5,6 @@
 # implementation at the window's width and ends normally.
 source "$(dirname "$0")/lib.sh"
 
-resize() { tmux -L "$SOCKET" resize-window -t e2e -x "$1" -y "$2"; }
-
 bits=$(random_bits)
 # Heads stands for 0.
 tosses=$(printf '%s' "$bits" | tr '01' 'HT')

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/menus/length_menu.h"
+#include "app/generators/length_menu.h"
 #include "app/mnemonic/mnemonic_word_entry.h"
 #include "core/mnemonic_validation.h"
 #include "platform/console/console.h"

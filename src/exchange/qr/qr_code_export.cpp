@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "core/seed_derivation.h"
 #include "exchange/passwords/encrypted_container.h"
-#include "exchange/files/export_file.h"
+#include "platform/files/file_replace.h"
 #include "exchange/passwords/new_password_entry.h"
 #include "exchange/export/plaintext_export_warning.h"
 #include "exchange/qr/qr_code_png.h"
@@ -121,7 +121,7 @@ void ExportEncryptedMnemonicQrCode() {
         Platform::SecureString payload(kEncryptedQrPrefix);
         payload += Platform::EncodeBase64(container);
         const Platform::SecureBytes png = RenderQrCodePng(payload);
-        WriteExportFile(*path, png);
+        Platform::ReplaceFile(*path, png);
         Platform::CurrentConsole().WriteLine();
         WriteParagraphColored("Encrypted Mnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
     });
@@ -139,7 +139,7 @@ void ExportUnencryptedMnemonicQrCode() {
     }
     RunReportingFailure("Could Not Export QR Code: ", [&] {
         const Platform::SecureBytes png = RenderQrCodePng(GetMnemonicSentence());
-        WriteExportFile(*path, png);
+        Platform::ReplaceFile(*path, png);
         Platform::CurrentConsole().WriteLine();
         WriteParagraphColored("Mnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
     });

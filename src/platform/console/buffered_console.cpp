@@ -116,8 +116,8 @@ bool BufferedConsole::TakenByView(const KeyInfo& key) {
     return true;
 }
 
-void BufferedConsole::ReadAhead(bool wait) {
-    while (!ahead_ && (wait || InputWaiting())) {
+void BufferedConsole::ReadAhead(ReadAheadMode mode) {
+    while (!ahead_ && (mode == ReadAheadMode::UntilAKey || InputWaiting())) {
         const std::optional<KeyInfo> key = NextKey();
         if (key && TakenByView(*key)) {
             continue;
@@ -130,7 +130,7 @@ void BufferedConsole::ReadAhead(bool wait) {
 }
 
 std::optional<KeyInfo> BufferedConsole::NextScreenKey() {
-    ReadAhead(true);
+    ReadAhead(ReadAheadMode::UntilAKey);
     const std::optional<KeyInfo> key = *ahead_;
     // A typed password's character does not stay behind in the read-ahead.
     if (*ahead_) {
@@ -141,12 +141,12 @@ std::optional<KeyInfo> BufferedConsole::NextScreenKey() {
 }
 
 std::optional<KeyInfo> BufferedConsole::PeekKey() {
-    ReadAhead(false);
+    ReadAhead(ReadAheadMode::WhileInputWaits);
     return ahead_ ? *ahead_ : std::nullopt;
 }
 
 bool BufferedConsole::KeyAvailable() {
-    ReadAhead(false);
+    ReadAhead(ReadAheadMode::WhileInputWaits);
     return ahead_.has_value();
 }
 

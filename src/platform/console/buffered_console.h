@@ -70,9 +70,11 @@ protected:
     }
 
 private:
+    // How long ReadAhead reads: until it has a key, or only while input waits.
+    enum class ReadAheadMode { UntilAKey, WhileInputWaits };
     // Reads input, making the view moves it holds, until a key for a screen or the end of input
-    // is read ahead; without `wait`, only while input waits.
-    void ReadAhead(bool wait);
+    // is read ahead; WhileInputWaits stops sooner, when no more input waits.
+    void ReadAhead(ReadAheadMode mode);
     // The next key for a screen, waiting for it; nothing at the end of input.
     std::optional<KeyInfo> NextScreenKey();
     // Moves the view when the key or report asks for it; true when it is not for a screen.

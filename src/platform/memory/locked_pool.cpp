@@ -100,7 +100,7 @@ std::size_t LockedPool::KeptLimit() const { return kKeptChunks * chunkBytes_; }
 void* LockedPool::AllocateInChunk(std::size_t size) {
     auto fit = freeBySize_.lower_bound({size, nullptr});
     if (fit == freeBySize_.end()) {
-        Mapping& chunk = MapNew(chunkBytes_, false);
+        Mapping& chunk = MapNew(chunkBytes_, MappingKind::Chunk);
         try {
             AddFreeRange(chunk.base, chunk.size, &chunk);
         } catch (...) {
@@ -149,7 +149,7 @@ void* LockedPool::AllocateLarge(std::size_t size) {
         keptBytes_ -= kept->first;
         keptLarge_.erase(kept);
     } else {
-        mapping = &MapNew(mappingSize, true);
+        mapping = &MapNew(mappingSize, MappingKind::Large);
         try {
             blocks_.emplace(mapping->base, Block{size, mapping});
         } catch (...) {
@@ -220,10 +220,10 @@ void LockedPool::AddFreeRange(std::byte* at, std::size_t size, Mapping* chunk) {
     freeBySize_.emplace(size, at);
 }
 
-LockedPool::Mapping& LockedPool::MapNew(std::size_t size, bool large) {
+LockedPool::Mapping& LockedPool::MapNew(std::size_t size, MappingKind kind) {
     Mapping mapping;
     mapping.size = size;
-    mapping.large = large;
+    mapping.large = kind == MappingKind::Large;
     mapping.pageUses.assign(size / PageSize(), 0);
     mapping.pageLocked.assign(size / PageSize(), false);
     void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -76,7 +76,9 @@ private:
     void ReleaseLarge(std::byte* at, const Block& block);
     std::size_t KeptLimit() const;
     void AddFreeRange(std::byte* at, std::size_t size, Mapping* chunk);
-    Mapping& MapNew(std::size_t size, bool large);
+    // A chunk holds many small blocks; a large mapping holds one block.
+    enum class MappingKind { Chunk, Large };
+    Mapping& MapNew(std::size_t size, MappingKind kind);
     void Unmap(Mapping& mapping) noexcept;
     // Counts the pages of a block as used, locking those that were not yet; the reverse.
     void UsePages(Mapping& mapping, std::byte* at, std::size_t size) noexcept;

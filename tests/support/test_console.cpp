@@ -114,6 +114,27 @@ bool TestConsole::InputWaiting() {
     return !script_.empty() && std::holds_alternative<Platform::KeyInfo>(script_.front());
 }
 
+bool TestConsole::WaitForInputOrResize() {
+    std::lock_guard lock(scriptMutex_);
+    bool resized = false;
+    while (!script_.empty() &&
+           (std::holds_alternative<Pause>(script_.front()) || std::holds_alternative<WindowSize>(script_.front()))) {
+        if (const auto* size = std::get_if<WindowSize>(&script_.front())) {
+            Resize(size->width, size->height);
+            resized = true;
+        }
+        script_.pop_front();
+    }
+    // After a resize the screen draws again before it waits, even when nothing follows.
+    if (resized) {
+        return true;
+    }
+    if (script_.empty()) {
+        throw ScriptExhausted();
+    }
+    return std::holds_alternative<Platform::KeyInfo>(script_.front());
+}
+
 std::optional<Platform::KeyInfo> TestConsole::NextKey() {
     std::lock_guard lock(scriptMutex_);
     WaitForInput();

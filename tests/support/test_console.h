@@ -79,6 +79,8 @@ public:
 protected:
     std::optional<Platform::KeyInfo> NextKey() override;
     bool InputWaiting() override;
+    // The pauses and resizes before the next entry pass; true after a resize or before a key.
+    bool WaitForInputOrResize() override;
 
 private:
     struct EndOfInput {};

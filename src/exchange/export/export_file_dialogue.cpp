@@ -92,7 +92,8 @@ ExistingFileChoice ResolveExistingFile(std::string& path, ExportEncryption encry
         console.Write("Select Option: ");
         const int key = console.ReadKey().key;
         if (IsMenuChoice(key, 1)) {
-            WriteLineColored("\nWARNING: This Will Replace The Existing File!", Platform::ConsoleColor::Red);
+            console.WriteLine();
+            WriteParagraphColored("WARNING: This Will Replace The Existing File!", Platform::ConsoleColor::Red);
             console.Write("Are You Sure? (Y/N): ");
             // Y with or without Shift: the key code alone decides.
             if (console.ReadKey().key == Platform::Key::Letter('Y')) {
@@ -148,12 +149,14 @@ void ExportMnemonicPrompt() {
         password = ReadConfirmedNewPassword("\nEnter password: ");
     }
 
-    console.Write("\nEnter Filename (Without Extension): ");
+    console.WriteLine();
+    WritePrompt("Enter Filename (Without Extension): ");
     const std::optional<std::string> name = TrimmedName(console.ReadLine());
     if (!name) {
         return;
     }
-    console.Write("\nEnter A Note For This Mnemonic Seed (Optional): ");
+    console.WriteLine();
+    WritePrompt("Enter A Note For This Mnemonic Seed (Optional): ");
     const Platform::SecureString note = console.ReadLine().value_or(Platform::SecureString());
     std::string path = *name + (encrypted ? ".enc" : ".txt");
 

@@ -32,7 +32,7 @@ using Platform::ConsoleColor;
 // is missing or blank.
 std::optional<std::string> ReadQrImagePath() {
     Platform::Console& console = Platform::CurrentConsole();
-    console.Write("Enter Filename (Without Extension): ");
+    WritePrompt("Enter Filename (Without Extension): ");
     const std::optional<Platform::SecureString> line = console.ReadLine();
     if (!line || Platform::IsBlank(*line)) {
         return std::nullopt;
@@ -78,8 +78,11 @@ void ExportMnemonicQrCode() {
     for (;;) {
         console.WriteLine("QR Code Export Options:");
         console.WriteLine();
-        console.WriteLine("1. Encrypted - Argon2id + AES-GCM (Recommended)");
-        console.WriteLine("2. Unencrypted - Plaintext Mnemonic [Unsafe]");
+        for (const std::string_view item :
+             {"1. Encrypted - Argon2id + AES-GCM (Recommended)", "2. Unencrypted - Plaintext Mnemonic [Unsafe]"}) {
+            WritePrompt(item);
+            console.WriteLine();
+        }
         console.WriteLine();
         console.WriteLine("3. Back To Menu");
         console.WriteLine();

@@ -157,6 +157,24 @@ KeyInfo BufferedConsole::ReadKey() {
     throw Program::IoError("The console input has ended.");
 }
 
+std::uint64_t BufferedConsole::SizeChanges() {
+    std::lock_guard lock(mutex_);
+    return sizeChanges_;
+}
+
+std::optional<KeyInfo> BufferedConsole::ReadKeyUnlessResized(std::uint64_t drawnAt) {
+    for (;;) {
+        // Looking for input takes the resizes that came before it.
+        const bool available = KeyAvailable();
+        if (SizeChanges() != drawnAt) {
+            return std::nullopt;
+        }
+        if (available || !WaitForInputOrResize()) {
+            return ReadKey();
+        }
+    }
+}
+
 std::optional<SecureString> BufferedConsole::ReadLine() { return ReadEchoedLine(LineEcho::Shown, RawBytes::Dropped); }
 
 std::optional<SecureString> BufferedConsole::ReadPath() { return ReadEchoedLine(LineEcho::Shown, RawBytes::Kept); }
@@ -170,6 +188,9 @@ SecureString BufferedConsole::ReadMaskedLine() {
 
 void BufferedConsole::ResizeBuffer(int windowWidth, int windowHeight) {
     WithBuffer([&](ScreenBuffer& b) {
+        if (windowWidth != b.Width() || windowHeight != b.WindowHeight()) {
+            ++sizeChanges_;
+        }
         b.Resize(windowWidth, windowHeight);
         if (field_) {
             field_->Redraw(b);

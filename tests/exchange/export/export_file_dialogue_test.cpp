@@ -348,6 +348,26 @@ TEST_F(ExportDialogue, WithAdvancedOptionsTheCheckListChoosesTheContent) {
     EXPECT_NE(console.RowOf("Mnemonic Seed Is Encrypted And Saved To seed.enc"), -1) << "the same wording for any content";
 }
 
+// A rejected check list leaves nothing under the prompt that follows it: no red tail after
+// "Export Options:", none where a password's stars go.
+TEST_F(ExportDialogue, ThePromptAfterARejectedCheckListStartsOnABlankRow) {
+    for (const bool plaintextAllowed : {true, false}) {
+        SCOPED_TRACE(plaintextAllowed);
+        Program::advancedWalletOptionsEnabled = true;
+        Program::allowUnencryptedExports = plaintextAllowed;
+        console.Clear();
+        console.QueueKey(Key::Enter, U'\r');
+        console.QueueKey(Key::Spacebar, U' ');
+        console.QueueKey(Key::Enter, U'\r');
+        EXPECT_FALSE(Run());
+        const std::string prompt = plaintextAllowed ? "Export Options:" : "Enter password:";
+        EXPECT_EQ(console.Row(8), prompt) << Dump();
+        for (int column = 0; column < 40; ++column) {
+            EXPECT_EQ(console.ForegroundAt(column, 8), ConsoleColor::Default) << column;
+        }
+    }
+}
+
 // Keys pressed while the key is derived and the file written (Enter after the note, as if it had
 // not been taken) are dropped: the result line stays on screen with its prompt, which waits for a
 // key pressed once it is shown.

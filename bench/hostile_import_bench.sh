@@ -138,9 +138,9 @@ inputs = [
     ("progressive JPEG 10000x10000 colour", "colour.jpg", lambda p: make_jpeg(p, 3),
      "Could Not Read QR Code: The image is 10000 x 10000"),
     ("PNG 1000x1000 of finder patterns", "finders1000.png", lambda p: make_finder_png(p, 1000),
-     "No QR Code Could Be Decoded From This Image."),
+     "Could Not Read QR Code: The search ran out of time"),
     ("PNG 2000x2000 of finder patterns", "finders2000.png", lambda p: make_finder_png(p, 2000),
-     "No QR Code Could Be Decoded From This Image."),
+     "Could Not Read QR Code: The search ran out of time"),
     ("named pipe", "pipe", lambda p: os.mkfifo(p), "Could Not Read File: Not a regular file"),
     ("/dev/zero", None, None, "Could Not Read File: Not a regular file"),
 ]

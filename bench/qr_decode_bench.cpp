@@ -121,12 +121,12 @@ const BenchImages& Images() {
 
 void Decode(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
-        const std::optional<Platform::SecureString> text = Program::DecodeQrImage(path);
-        if (!text || !text->starts_with("TVRQR02:")) {
+        const Platform::QrSearchOutcome outcome = Program::DecodeQrImage(path);
+        if (outcome.end != Platform::QrSearchEnd::Found || !outcome.text.starts_with("TVRQR02:")) {
             state.SkipWithError("the QR code was not read");
             break;
         }
-        benchmark::DoNotOptimize(text);
+        benchmark::DoNotOptimize(outcome);
     }
 }
 

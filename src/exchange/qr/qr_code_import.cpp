@@ -27,6 +27,9 @@ namespace {
 using Platform::ConsoleColor;
 
 constexpr const char* kOutOfMemory = "There is not enough memory to decode the image.";
+// A search cut short says nothing of the image: it may well hold a code.
+constexpr const char* kSearchOutOfTime = "The search ran out of time before it covered the whole image.";
+constexpr const char* kDecoderFailed = "The image decoder failed before it searched the whole image.";
 
 void WaitToReturnToMenu() {
     Platform::Console& console = Platform::CurrentConsole();
@@ -53,10 +56,10 @@ std::optional<Platform::SecureWords> OpenEncryptedQrPayload(const Platform::Secu
 
 }  // namespace
 
-void ImportQrCode(ImportFile& file) {
-    std::optional<Platform::SecureString> text;
+void ImportQrCode(ImportFile& file, std::chrono::milliseconds searchBudget) {
+    Platform::QrSearchOutcome outcome;
     try {
-        text = DecodeQrImage(file, EscapePressed);
+        outcome = DecodeQrImage(file, {searchBudget, EscapePressed});
     } catch (const IoError& error) {
         ReportAndWait(std::string("Could Not Read QR Code: ") + error.what());
         return;
@@ -67,15 +70,32 @@ void ImportQrCode(ImportFile& file) {
         ReportAndWait(std::string("Could Not Read QR Code: ") + kOutOfMemory);
         return;
     }
-    if (!text || Platform::IsBlank(*text)) {
+    switch (outcome.end) {
+        case Platform::QrSearchEnd::Found:
+            break;
+        case Platform::QrSearchEnd::NothingFound:
+            ReportAndWait("No QR Code Could Be Decoded From This Image.");
+            return;
+        case Platform::QrSearchEnd::OutOfTime:
+            ReportAndWait(std::string("Could Not Read QR Code: ") + kSearchOutOfTime);
+            return;
+        case Platform::QrSearchEnd::ChildFailed:
+            ReportAndWait(std::string("Could Not Read QR Code: ") + kDecoderFailed);
+            return;
+        case Platform::QrSearchEnd::Stopped:
+            // Escape gives the import up: back to the menu, with nothing shown.
+            return;
+    }
+    const Platform::SecureString& text = outcome.text;
+    if (Platform::IsBlank(text)) {
         ReportAndWait("No QR Code Could Be Decoded From This Image.");
         return;
     }
-    if (text->starts_with(kEncryptedQrPrefix)) {
-        ImportEncryptedQrPayload(std::string_view(*text).substr(kEncryptedQrPrefix.size()));
+    if (text.starts_with(kEncryptedQrPrefix)) {
+        ImportEncryptedQrPayload(std::string_view(text).substr(kEncryptedQrPrefix.size()));
         return;
     }
-    if (const std::optional<Platform::SecureWords> words = TryParseAndValidateMnemonic(*text)) {
+    if (const std::optional<Platform::SecureWords> words = TryParseAndValidateMnemonic(text)) {
         DisplayImportedQrMnemonic(*words);
         return;
     }

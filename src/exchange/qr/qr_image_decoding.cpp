@@ -23,15 +23,15 @@ std::optional<Platform::SecureString> ReadQrCodeFromImage(Platform::RgbaImage im
 
 }  // namespace
 
-std::optional<Platform::SecureString> DecodeQrImage(ImportFile& file, const std::function<bool()>& stopRequested) {
+Platform::QrSearchOutcome DecodeQrImage(ImportFile& file, const Platform::QrSearchLimits& limits) {
     // The file's bytes are let go once the search is over.
     const Platform::SecureBytes bytes = file.ReadRest(kMaxQrImageFileSize, kImageFileTooLarge);
     return Platform::SearchInChildProcess(
         [&bytes] { return DecodeQrImageData(bytes, kMaxQrImagePixels, kMaxQrImageDecodeBytes); },
-        {kQrSearchBudget, stopRequested});
+        limits);
 }
 
-std::optional<Platform::SecureString> DecodeQrImage(const std::string& path) {
+Platform::QrSearchOutcome DecodeQrImage(const std::string& path) {
     ImportFile file(path);
     return DecodeQrImage(file);
 }

@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "platform/image/qr_search_process.h"
 #include "platform/memory/secure_containers.h"
 
 #include "exchange/files/import_file.h"
@@ -31,15 +31,16 @@ inline constexpr std::chrono::milliseconds kQrSearchBudget{10'000};
 
 // Reads the rest of the image file, as the import menu opened it, decodes it (PNG, JPEG, BMP or
 // GIF, no colour management) within the limits above and searches it for a QR code with ZXing's
-// exhaustive search and hybrid binarisation, in a child process that ends with the search.
-// Returns the code's text, or nothing when no QR code is found within kQrSearchBudget or
-// stopRequested (asked every few milliseconds) says the user gave up. Raises IoError when the file
-// cannot be read or is larger than kMaxQrImageFileSize, and FormatError when it is no readable
-// image or is too large to decode.
-std::optional<Platform::SecureString> DecodeQrImage(ImportFile& file, const std::function<bool()>& stopRequested = {});
+// exhaustive search and hybrid binarisation, in a confined child process that ends with the
+// search. The outcome tells a code found from a whole image searched in vain, a search that ran
+// past its budget, a child that failed and a search ended because the limits' stopRequested (asked
+// every few milliseconds) said the user gave up. Raises IoError when the file cannot be read or is
+// larger than kMaxQrImageFileSize, and FormatError when it is no readable image or is too large to
+// decode.
+Platform::QrSearchOutcome DecodeQrImage(ImportFile& file, const Platform::QrSearchLimits& limits = {kQrSearchBudget, {}});
 
 // The same for the image file at path, opened here.
-std::optional<Platform::SecureString> DecodeQrImage(const std::string& path);
+Platform::QrSearchOutcome DecodeQrImage(const std::string& path);
 
 // The decoding and search alone, in this process and without a time limit, for image bytes already
 // in memory, with the limits given.

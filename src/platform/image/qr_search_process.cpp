@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,10 +15,11 @@
 #include <new>
 #include <string_view>
 
+#include "platform/errors.h"
+#include "platform/files/file_descriptor.h"
+#include "platform/image/child_confinement.h"
 #include "platform/memory/child_arena.h"
 #include "platform/memory/secure_wipe.h"
-#include "platform/files/file_descriptor.h"
-#include "platform/errors.h"
 
 namespace Platform {
 
@@ -30,6 +32,9 @@ constexpr char kFound = 'T';       // the text found
 constexpr char kNotFound = 'N';    // nothing
 constexpr char kFormatError = 'F'; // the error's message
 constexpr char kOutOfMemory = 'M';
+
+// Where the child keeps its end of the report pipe, after /dev/null on 0 to 2.
+constexpr int kReportFd = 3;
 
 // A QR code holds at most a few KB; a longer report is no report.
 constexpr std::size_t kMaxReportBytes = 64 * 1024;
@@ -82,7 +87,7 @@ bool WriteReport(int fd, char kind, std::string_view payload) {
 
 // The child: only what is safe after fork() in a program with threads (the locked pool and malloc
 // take care of their locks), no terminal, no signal handlers, no exit handlers.
-[[noreturn]] void RunChild(int reportFd, pid_t parent, const std::function<std::optional<SecureString>()>& search) {
+[[noreturn]] void RunChild(int pipeFd, pid_t parent, const std::function<std::optional<SecureString>()>& search) {
     ChildArena::Enter();
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) {
@@ -98,11 +103,22 @@ bool WriteReport(int fd, char kind, std::string_view payload) {
     sigset_t none;
     sigemptyset(&none);
     ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
-    const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0 || ::dup2(nothing, STDOUT_FILENO) < 0 ||
-        ::dup2(nothing, STDERR_FILENO) < 0) {
+    // The child keeps no descriptor of the parent's (the terminal, files being read or written):
+    // only /dev/null on 0 to 2 and its report pipe.
+    if (pipeFd != kReportFd && ::dup2(pipeFd, kReportFd) < 0) {
         ::_exit(1);
     }
+    const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0 || ::dup2(nothing, STDOUT_FILENO) < 0 ||
+        ::dup2(nothing, STDERR_FILENO) < 0 || ::close_range(kReportFd + 1, ~0U, 0) != 0) {
+        ::_exit(1);
+    }
+    // From here on the child can only compute and write its report: whatever the image's bytes
+    // make the decoders do.
+    if (!ConfineToReportPipe(kReportFd)) {
+        ::_exit(1);
+    }
+    const int reportFd = kReportFd;
     bool reported = false;
     try {
         const std::optional<SecureString> text = search();
@@ -113,7 +129,9 @@ bool WriteReport(int fd, char kind, std::string_view payload) {
         reported = WriteReport(reportFd, kOutOfMemory, {});
     } catch (...) {
     }
-    ::_exit(reported ? 0 : 1);
+    // Straight to the kernel: a sanitizer's _exit does work of its own that the confinement forbids.
+    ::syscall(SYS_exit_group, reported ? 0 : 1);
+    ::_exit(1);
 }
 
 // The processor time the child has used; the budget counts it, so that a busy machine gives a
@@ -126,21 +144,24 @@ std::chrono::nanoseconds UsedTime(clockid_t clock) {
     return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
-// Reads what the child writes until it closes the pipe; false when the search was stopped, ran
-// out of time or wrote more than a report holds. A child that stalls is ended after three times
-// its budget in wall-clock time.
-bool ReadReport(int fd, pid_t pid, const QrSearchLimits& limits, SecureBytes& report) {
+// How reading the child's report ended: Unreadable for a report longer than any report or a pipe
+// that fails.
+enum class ReportEnd { Complete, OutOfTime, Stopped, Unreadable };
+
+// Reads what the child writes until it closes the pipe. A child that stalls is ended after three
+// times its budget in wall-clock time.
+ReportEnd ReadReport(int fd, pid_t pid, const QrSearchLimits& limits, SecureBytes& report) {
     const Clock::time_point deadline = Clock::now() + 3 * limits.budget;
     clockid_t childClock{};
     const bool measured = ::clock_getcpuclockid(pid, &childClock) == 0;
     std::array<std::uint8_t, 4096> chunk{};
     for (;;) {
         if (limits.stopRequested && limits.stopRequested()) {
-            return false;
+            return ReportEnd::Stopped;
         }
         const Clock::time_point now = Clock::now();
         if (now >= deadline || (measured && UsedTime(childClock) >= limits.budget)) {
-            return false;
+            return ReportEnd::OutOfTime;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
                           std::chrono::milliseconds(1);
@@ -154,20 +175,40 @@ bool ReadReport(int fd, pid_t pid, const QrSearchLimits& limits, SecureBytes& re
         }
         if (count <= 0) {
             SecureWipe(chunk.data(), chunk.size());
-            return count == 0;
+            return count == 0 ? ReportEnd::Complete : ReportEnd::Unreadable;
         }
         report.insert(report.end(), chunk.begin(), chunk.begin() + count);
         SecureWipe(chunk.data(), chunk.size());
         if (report.size() > kMaxReportBytes) {
-            return false;
+            return ReportEnd::Unreadable;
         }
+    }
+}
+
+// The child's report, once it has exited normally.
+QrSearchOutcome ParseReport(const SecureBytes& report) {
+    if (report.empty()) {
+        return {QrSearchEnd::ChildFailed, {}};
+    }
+    const std::string_view payload(reinterpret_cast<const char*>(report.data()) + 1, report.size() - 1);
+    switch (static_cast<char>(report.front())) {
+        case kFound:
+            return {QrSearchEnd::Found, SecureString(payload)};
+        case kNotFound:
+            return {payload.empty() ? QrSearchEnd::NothingFound : QrSearchEnd::ChildFailed, {}};
+        case kFormatError:
+            throw Program::FormatError(std::string(payload));
+        case kOutOfMemory:
+            throw std::bad_alloc();
+        default:
+            return {QrSearchEnd::ChildFailed, {}};
     }
 }
 
 }  // namespace
 
-std::optional<SecureString> SearchInChildProcess(const std::function<std::optional<SecureString>()>& search,
-                                                 const QrSearchLimits& limits) {
+QrSearchOutcome SearchInChildProcess(const std::function<std::optional<SecureString>()>& search,
+                                     const QrSearchLimits& limits) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         throw std::bad_alloc();
@@ -192,20 +233,21 @@ std::optional<SecureString> SearchInChildProcess(const std::function<std::option
     // The pipe ends when the child does, however it ends.
     writeEnd.Close();
     SecureBytes report;
-    if (!ReadReport(readEnd.Get(), pid, limits, report) || !child.Wait() || report.empty()) {
-        return std::nullopt;
+    switch (ReadReport(readEnd.Get(), pid, limits, report)) {
+        case ReportEnd::Complete:
+            break;
+        case ReportEnd::OutOfTime:
+            return {QrSearchEnd::OutOfTime, {}};
+        case ReportEnd::Stopped:
+            return {QrSearchEnd::Stopped, {}};
+        case ReportEnd::Unreadable:
+            return {QrSearchEnd::ChildFailed, {}};
     }
-    const std::string_view payload(reinterpret_cast<const char*>(report.data()) + 1, report.size() - 1);
-    switch (static_cast<char>(report.front())) {
-        case kFound:
-            return SecureString(payload);
-        case kFormatError:
-            throw Program::FormatError(std::string(payload));
-        case kOutOfMemory:
-            throw std::bad_alloc();
-        default:
-            return std::nullopt;
+    // A report is only trusted from a child that ended as it means to.
+    if (!child.Wait()) {
+        return {QrSearchEnd::ChildFailed, {}};
     }
+    return ParseReport(report);
 }
 
 }  // namespace Platform

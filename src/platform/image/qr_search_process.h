@@ -16,15 +16,35 @@ struct QrSearchLimits {
     std::function<bool()> stopRequested;
 };
 
+// How a search ended. Only a search of the whole image may say that it holds no QR code: running
+// out of time, a child that failed and a stop by the user say nothing of the image.
+enum class QrSearchEnd {
+    Found,        // a code was found; its text comes with the outcome
+    NothingFound, // the whole image was searched and holds no code
+    OutOfTime,    // the budget ran out before the search ended
+    ChildFailed,  // the child died, was killed for a forbidden call, or sent no sound report
+    Stopped,      // the user ended the search
+};
+
+// What came of a search: the text of the code, found only with QrSearchEnd::Found.
+struct QrSearchOutcome {
+    QrSearchEnd end = QrSearchEnd::NothingFound;
+    SecureString text;
+
+    bool operator==(const QrSearchOutcome&) const = default;
+};
+
 // Runs `search` in a short-lived child process forked from this one: a search that runs past its
 // budget or that the user stops is simply ended, and what the libraries copied on the way (the
-// pixels, the decoder's own copies of the text) goes with the child's memory. The child enters the
-// child arena first, so all it allocates is locked, left out of dumps and wiped. Only the text
-// found comes back, through a pipe, into wiping storage. Returns that text; nothing when the search found
-// none, was stopped, ran out of time or ended abnormally. FormatError and std::bad_alloc raised by
-// the search are raised here again, with their messages. The child writes nothing to the terminal,
-// handles no signal and runs none of this program's exit work.
-std::optional<SecureString> SearchInChildProcess(const std::function<std::optional<SecureString>()>& search,
-                                                 const QrSearchLimits& limits);
+// pixels, the decoder's own copies of the text) goes with the child's memory. The child first
+// enters the child arena, so all it allocates is locked as far as the limit allows, left out of
+// dumps and wiped; then it confines itself (ConfineToReportPipe) before it calls `search`: it holds
+// the image's bytes already, as the parent did when it forked, and can do nothing but compute and
+// report. Only the text found comes back, through a pipe, into wiping storage. `search` returns the
+// text, or nothing when it searched the whole image and found none. FormatError and
+// std::bad_alloc raised by the search are raised here again, with their messages. The child writes
+// nothing to the terminal, handles no signal and runs none of this program's exit work.
+QrSearchOutcome SearchInChildProcess(const std::function<std::optional<SecureString>()>& search,
+                                     const QrSearchLimits& limits);
 
 }  // namespace Platform

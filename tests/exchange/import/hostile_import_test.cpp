@@ -192,13 +192,13 @@ TEST(HostileImport, EveryBombEndsInAMessageWithinTheMemoryBound) {
          "Could Not Read QR Code: The image is 8000 x 8000 pixels; decoding it needs more than 256 MiB of memory."},
         {"named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
          "Could Not Read File: Not a regular file."},
-        // The search for a QR code ends with its time budget.
+        // The search for a QR code ends with its time budget, which says nothing of the image.
         {"1000 x 1000 PNG of finder patterns",
          [](const std::string& path) { WriteFileBytes(path, FinderPatternPng(1000)); },
-         "No QR Code Could Be Decoded From This Image."},
+         "Could Not Read QR Code: The search ran out of time before it covered the whole image."},
         {"2000 x 2000 PNG of finder patterns",
          [](const std::string& path) { WriteFileBytes(path, FinderPatternPng(2000)); },
-         "No QR Code Could Be Decoded From This Image."},
+         "Could Not Read QR Code: The search ran out of time before it covered the whole image."},
         // Tokens that are no words end the section as words do: the rest of the file is passed
         // over. The block has no fields: a red line says so below its date and note.
         {"plaintext export with 64 MiB of tokens that are no words",

@@ -54,7 +54,8 @@ protected:
 
     // The text of the QR code in the file.
     std::string Payload(const std::string& path) {
-        return std::string(Program::DecodeQrImage(path).value_or(Platform::SecureString("(no code)")));
+        const Platform::QrSearchOutcome outcome = Program::DecodeQrImage(path);
+        return outcome.end == Platform::QrSearchEnd::Found ? std::string(outcome.text) : "(no code)";
     }
 
     std::string Decrypt(const std::string& payload) {

@@ -1,10 +1,14 @@
 #include "exchange/qr/qr_code_import.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,11 +60,11 @@ protected:
 
     // Runs the import with the queued input and one key for the footer, pressed once the result
     // is shown; it must return having used all of it.
-    void Import(const std::string& path) {
+    void Import(const std::string& path, std::chrono::milliseconds searchBudget = Program::kQrSearchBudget) {
         console.QueuePause();
         console.QueueKey(Key::Spacebar, U' ');
         Program::ImportFile file(path);
-        Program::ImportQrCode(file);
+        Program::ImportQrCode(file, searchBudget);
         EXPECT_EQ(console.PendingInput(), 0u);
     }
 
@@ -301,18 +305,81 @@ TEST_F(ImportQrCode, ANarrowWindowShowsFewerWholeWordCellsARow) {
     EXPECT_EQ(console.ForegroundAt(20, 4), Color::Green);
 }
 
-// Escape while the search runs ends it as a search that finds nothing: a search that would go on
-// for minutes, and one that would have found a mnemonic, alike.
-TEST_F(ImportQrCode, EscapeEndsTheSearch) {
+// Escape while the search runs gives the import up at once: nothing is shown and no key is awaited,
+// for a search that would go on for minutes and one that would have found a mnemonic alike.
+TEST_F(ImportQrCode, EscapeLeavesAtOnceWithNothingShown) {
     WriteFileBytes(folder / "finders.png", FinderPatternPng(2000));
     for (const std::string& path : {folder / "finders.png", ImageOf(kAbandon12)}) {
         SCOPED_TRACE(path);
         console.Clear();
         console.QueueKey(Key::Escape);
-        Import(path);
-        EXPECT_EQ(console.Rows(0, 1),
-                  (std::vector<std::string>{"No QR Code Could Be Decoded From This Image.", kReturnToMenuFooter}));
+        Program::ImportFile file(path);
+        Program::ImportQrCode(file);
+        EXPECT_EQ(console.PendingInput(), 0u);
+        EXPECT_EQ(console.Shown(), std::vector<std::string>(30, "")) << "nothing was written";
+        EXPECT_EQ(console.GetCursorPosition().row, 0);
+    }
+}
+
+// While it lives, the children forked are killed by the kernel after a second of processor time,
+// as a decoder that faults is; this process lets the signal pass meanwhile.
+class ChildProcessorLimit {
+public:
+    ChildProcessorLimit() {
+        ::getrlimit(RLIMIT_CPU, &savedProcessor_);
+        ::getrlimit(RLIMIT_CORE, &savedCore_);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXCPU, &ignore, &savedAction_);
+        rlimit core = savedCore_;
+        core.rlim_cur = 0;
+        ::setrlimit(RLIMIT_CORE, &core);
+        rlimit processor = savedProcessor_;
+        processor.rlim_cur = 1;
+        ::setrlimit(RLIMIT_CPU, &processor);
+    }
+    ChildProcessorLimit(const ChildProcessorLimit&) = delete;
+    ChildProcessorLimit& operator=(const ChildProcessorLimit&) = delete;
+    ~ChildProcessorLimit() {
+        ::setrlimit(RLIMIT_CPU, &savedProcessor_);
+        ::setrlimit(RLIMIT_CORE, &savedCore_);
+        ::sigaction(SIGXCPU, &savedAction_, nullptr);
+    }
+
+private:
+    rlimit savedProcessor_{};
+    rlimit savedCore_{};
+    struct sigaction savedAction_ {};
+};
+
+// A search cut short says nothing of the image: it is an error of the decoder, with its reason,
+// never "no QR code".
+TEST_F(ImportQrCode, ASearchCutShortIsReportedAsAnErrorOfTheDecoder) {
+    using namespace std::chrono_literals;
+    WriteFileBytes(folder / "finders.png", FinderPatternPng(2000));
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds budget;
+        bool childKilled;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"out of time", 300ms, false,
+         "Could Not Read QR Code: The search ran out of time before it covered the whole image."},
+        {"child killed", Program::kQrSearchBudget, true,
+         "Could Not Read QR Code: The image decoder failed before it searched the whole image."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        console.Clear();
+        std::optional<ChildProcessorLimit> limit;
+        if (c.childKilled) {
+            limit.emplace();
+        }
+        Import(folder / "finders.png", c.budget);
+        EXPECT_EQ(console.Rows(0, 1), (std::vector<std::string>{c.message, kReturnToMenuFooter}));
         ExpectRed(0);
+        EXPECT_EQ(console.ForegroundAt(0, 1), Color::Default);
     }
 }
 

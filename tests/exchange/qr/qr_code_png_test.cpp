@@ -20,6 +20,7 @@
 #include "support/png_reader.h"
 #include "support/scratch_folder.h"
 #include "support/test_data.h"
+#include "support/qr_search_outcomes.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(QrCodePng, PlainPayloadsDecodeWithBothReadersInTheSmallestVersion) {
         // All byte mode: 4 mode bits, 8 or 16 count bits, 8 bits per character.
         EXPECT_EQ(FewestBits(payload, version), 4 + (version <= 9 ? 8u : 16u) + 8 * payload.size());
         EXPECT_EQ(version, SmallestVersion(payload));
-        EXPECT_EQ(Program::DecodeQrImage(path), payload);
+        EXPECT_EQ(Program::DecodeQrImage(path), TestData::Found(payload));
         EXPECT_EQ(Zbarimg(path), payload + "\n");
     }
 }
@@ -185,7 +186,7 @@ TEST_F(QrCodePng, EncryptedPayloadsDecodeWithBothReadersInTheSmallestVersion) {
         const std::string path = folder / "encrypted.png";
         const int version = RenderAndCheck(payload, path);
         EXPECT_EQ(version, SmallestVersion(payload));
-        EXPECT_EQ(Program::DecodeQrImage(path), payload);
+        EXPECT_EQ(Program::DecodeQrImage(path), TestData::Found(payload));
         EXPECT_EQ(Zbarimg(path), payload + "\n");
     }
 }

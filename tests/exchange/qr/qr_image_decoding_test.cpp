@@ -8,6 +8,7 @@
 #include "support/scratch_folder.h"
 #include "support/test_data.h"
 #include "support/secure_values.h"
+#include "support/qr_search_outcomes.h"
 
 namespace {
 
@@ -18,17 +19,17 @@ TEST(DecodeQrImage, ReadsImagesOfAnIndependentEncoderInEveryFormat) {
     ASSERT_GE(fixtures.size(), 7u);
     for (const std::vector<std::string>& fields : fixtures) {
         SCOPED_TRACE(fields[0]);
-        EXPECT_EQ(Program::DecodeQrImage(TestData::Path("qr/" + fields[0])), TestData::TextFromHex(fields[1]));
+        EXPECT_EQ(Program::DecodeQrImage(TestData::Path("qr/" + fields[0])), TestData::Found(TestData::TextFromHex(fields[1])));
     }
 }
 
-TEST(DecodeQrImage, ImageWithoutACodeGivesNothing) {
+TEST(DecodeQrImage, AWholeImageWithoutACodeIsSearchedInVain) {
     ScratchFolder folder;
     // A 1 x 1 white PNG.
     WriteFileBytes(folder / "white.png",
                    TestData::TextFromHex("89504e470d0a1a0a0000000d49484452000000010000000108000000003a7e9b55"
                                          "0000000a49444154789c63f80f00010101006e2e0f2c0000000049454e44ae426082"));
-    EXPECT_EQ(Program::DecodeQrImage(folder / "white.png"), std::nullopt);
+    EXPECT_EQ(Program::DecodeQrImage(folder / "white.png"), TestData::Ended(Platform::QrSearchEnd::NothingFound));
 }
 
 TEST(DecodeQrImage, RefusesOversizedImagesAndUnreadableFiles) {

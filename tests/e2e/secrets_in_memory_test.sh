@@ -503,9 +503,8 @@ case "$ROAD" in
         else
             scan_search_child
         fi
+        # Escape ends the search and goes straight back to the main menu.
         send Escape
-        wait_for '^Press [Aa]ny [Kk]ey [Tt]o [Rr]eturn [Tt]o [Mm]enu\.\.\.$'
-        send Space
         wait_for '^Select An Option: ?$'
         ;;
     second_generator_run)

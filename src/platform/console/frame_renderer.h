@@ -14,7 +14,7 @@ namespace Platform {
 struct Frame {
     int width = 0;
     int height = 0;
-    SecureVector<Cell> cells;  // width * height, row-major
+    ScreenCells cells;  // width * height, row-major
     std::optional<CursorPosition> cursor;  // view coordinates; absent when hidden or outside
     int bells = 0;
 

@@ -57,6 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             Platform::IsShownAsItIs(shown[i + 1]);
         Require(Platform::IsShownAsItIs(shown[i]) || (Platform::IsJoiner(shown[i]) && inside));
     }
+    // What is shown is shown again as it is: no character of it joins a neighbour that showing it
+    // made, so the cells counted for it are the cells drawn.
+    const Platform::SecureString shownText = Platform::EncodeUtf8(shown);
+    Require(Platform::ShownText(shownText) == shownText);
     for (const char32_t c : decoded) {
         Platform::IsWhiteSpace(c);
         Platform::IsLetter(c);

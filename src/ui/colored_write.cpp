@@ -47,6 +47,12 @@ void WritePrompt(std::string_view prompt) {
     if (!rows.empty()) {
         console.Write(rows.back());
     }
+    // A prompt that did not fit whole keeps the space it ends with, so the answer does not touch
+    // its last word; with no room left for the answer, it starts on the next row.
+    const bool broken = rows.size() != 1 || rows.back() != prompt;
+    if (broken && prompt.ends_with(' ')) {
+        console.Write(console.GetCursorPosition().column + 2 < console.BufferWidth() ? " " : "\n");
+    }
 }
 
 void WriteParagraphColored(std::string_view text, Platform::ConsoleColor color) {

@@ -20,7 +20,7 @@ void WriteColoredCut(std::string_view text, Platform::ConsoleColor color);
 // (a word longer than that keeps a row of its own), each row followed by a line break.
 void WriteParagraphColored(std::string_view text, Platform::ConsoleColor color);
 // A prompt broken at spaces as a paragraph is, in the current colours; the cursor stays behind its
-// last row, where the answer is typed.
+// last row (and the space the prompt ends with), where the answer is typed.
 void WritePrompt(std::string_view prompt);
 
 }  // namespace Program

@@ -49,13 +49,6 @@ protected:
         console.QueueKey(key->key, key->keyChar);
     }
 
-    // The first row of the window that reads exactly the text, or -1.
-    int RowOf(std::string_view text) {
-        for (int row = 0; row < console.WindowHeight(); ++row) {
-            if (console.Row(row) == text) return row;
-        }
-        return -1;
-    }
 
     TestConsole console{120, 30};
     Platform::ScopedConsole scoped{console};
@@ -142,10 +135,10 @@ TEST_F(TerminalKeys, AreInvalidInTheSeedOptionsMenuAndEndItsPrompt) {
         console.QueueText(std::string(128, 'h'));
         Press(key.bytes);
         EXPECT_THROW(Program::StartManualCoinTossGenerator(), TestConsole::ScriptExhausted) << key.name;
-        const int invalid = RowOf("Invalid Selection. Please Select 1-3.");
+        const int invalid = console.RowOf("Invalid Selection. Please Select 1-3.");
         ASSERT_GT(invalid, 0) << key.name;
         EXPECT_EQ(console.Row(invalid + 1), "Press Any Key To Go Back...") << key.name;
-        EXPECT_EQ(RowOf("Select Option:"), -1) << key.name << ": the message stands in the menu's place";
+        EXPECT_EQ(console.RowOf("Select Option:"), -1) << key.name << ": the message stands in the menu's place";
 
         Press("h");
         Press("1");
@@ -153,8 +146,8 @@ TEST_F(TerminalKeys, AreInvalidInTheSeedOptionsMenuAndEndItsPrompt) {
         Press(key.bytes);
         Press(key.bytes);
         EXPECT_THROW(Program::StartManualCoinTossGenerator(), TestConsole::ScriptExhausted) << key.name;
-        EXPECT_EQ(RowOf("Invalid Selection. Please Select 1-3."), -1) << key.name << ": the menu was drawn again";
-        EXPECT_GT(RowOf("Select Option:"), 0) << key.name;
+        EXPECT_EQ(console.RowOf("Invalid Selection. Please Select 1-3."), -1) << key.name << ": the menu was drawn again";
+        EXPECT_GT(console.RowOf("Select Option:"), 0) << key.name;
     }
 }
 

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -36,8 +38,13 @@ namespace {
 namespace Key = Platform::Key;
 
 constexpr int kWidest = 200;
-// Every screen but the generators works from 80 columns on.
-constexpr int kScreens = 80;
+// Every screen but the generators is checked from the narrowest window its fixed rows fit in:
+// 40 columns, the smallest a user was seen to narrow it to, where every message breaks at spaces.
+constexpr int kScreens = 40;
+// The settings rows ("> Word Cycle Manual Entropy Calculation  [OFF]       Help") and the
+// password's requirement row are fixed rows that do not break yet.
+constexpr int kSettingRows = 58;
+constexpr int kRequirementRow = 62;
 // The smallest windows the generators start in; below them they show "Window Too Small".
 constexpr int kManualCoinToss = 35;
 constexpr int kRandomCoinToss = 61;
@@ -48,10 +55,14 @@ constexpr int kTitles = 34;
 constexpr int kHeight = 50;
 
 const std::string kWords12 = "legal winner thank year wave sausage worth useful legal winner thank yellow";
+// The names and paths the roads type.
+const std::vector<std::string> kTypedAnswers = {"wallet",      "missing/x", "taken",     "missing.txt",
+                                                "other.txt",   "huge.enc",  "damaged.png", "shown.txt", "a note"};
 
 // A row ends inside a word when its last column holds a character of a run that goes on at the
-// start of the next row, or that ends there with room to spare on a row of its own.
-std::string BrokenWords(TestConsole& console) {
+// start of the next row, or that ends there with room to spare on a row of its own. What the user
+// typed is echoed as typed lines are, cell after cell, so a run inside a typed answer may break.
+std::string BrokenWords(TestConsole& console, const std::vector<std::string>& typed) {
     const int width = console.BufferWidth();
     const int last = std::max(console.GetCursorPosition().row, console.WindowTop() + console.WindowHeight() - 1);
     const auto blank = [&](int column, int row) { return console.CharacterAt(column, row) == U' '; };
@@ -60,14 +71,19 @@ std::string BrokenWords(TestConsole& console) {
         if (blank(width - 1, row)) {
             continue;
         }
-        int run = 0;
-        for (int column = width - 1; column >= 0 && !blank(column, row); --column) {
-            ++run;
+        int start = width - 1;
+        while (start > 0 && !blank(start - 1, row)) {
+            --start;
         }
-        for (int column = 0; column < width && !blank(column, row + 1); ++column) {
-            ++run;
+        int end = 0;
+        while (end < width && !blank(end, row + 1)) {
+            ++end;
         }
-        if (run < width) {
+        const std::string run = console.Row(row).substr(static_cast<std::size_t>(start)) +
+                                console.Row(row + 1).substr(0, static_cast<std::size_t>(end));
+        const bool typedRun = std::any_of(typed.begin(), typed.end(),
+                                          [&](const std::string& answer) { return answer.find(run) != std::string::npos; });
+        if (width - start + end < width && !typedRun) {
             found += "rows " + std::to_string(row) + "/" + std::to_string(row + 1) + ": [" + console.Row(row) +
                      "] [" + console.Row(row + 1) + "]\n";
         }
@@ -102,8 +118,16 @@ void Advanced() {
     Program::allowUnencryptedExports = true;
 }
 
+// Window sizes the user gives the window once the screen waits for a key after the road's own.
+std::vector<std::pair<int, int>> resizesWhileWaiting;
+
 template <typename Screen>
 void RunUntilInputEnds(Screen screen) {
+    auto& console = dynamic_cast<TestConsole&>(Platform::CurrentConsole());
+    for (const auto& [width, height] : resizesWhileWaiting) {
+        console.QueuePause();
+        console.QueueResize(width, height);
+    }
     try {
         screen();
     } catch (const TestConsole::ScriptExhausted&) {
@@ -138,7 +162,7 @@ void WriteFile(const std::string& path, const std::string& content) {
 std::vector<Road> Roads() {
     return {
         {"MainMenu", kScreens, kWidest, [](TestConsole&) { RunUntilInputEnds(Program::Main); }},
-        {"Settings", kScreens, kWidest,
+        {"Settings", kSettingRows, kWidest,
          [](TestConsole&) { RunUntilInputEnds(Program::ShowSettings); }},
         {"WordCycleHelp", kScreens, kWidest,
          [](TestConsole&) { RunUntilInputEnds(Program::ShowWordCycleSettingsHelp); }},
@@ -193,7 +217,7 @@ std::vector<Road> Roads() {
              WriteFile("taken.txt", "");
              PlaintextExport(console, "taken", "1");
          }},
-        {"EncryptedExportPassword", kScreens, kWidest,
+        {"EncryptedExportPassword", kRequirementRow, kWidest,
          [](TestConsole& console) {
              Advanced();
              SetMnemonic();
@@ -203,7 +227,7 @@ std::vector<Road> Roads() {
              Enter(console);
              RunUntilInputEnds(Program::ExportMnemonicPrompt);
          }},
-        {"QrExportMenuAndExplanation", kScreens, kWidest,
+        {"QrExportMenuAndExplanation", kRequirementRow, kWidest,
          [](TestConsole& console) {
              Advanced();
              SetMnemonic();
@@ -222,6 +246,8 @@ std::vector<Road> Roads() {
                  Type(console, " ");
              }
              RunUntilInputEnds(Program::ExportMnemonicQrCode);
+             // The options menu draws itself again between the two.
+             console.WriteLine();
              RunUntilInputEnds(Program::ExportMnemonicQrCode);
          }},
         {"ImportOfAMissingFile", kScreens, kWidest,
@@ -291,7 +317,42 @@ TEST_P(WordBreaks, NoRowEndsInsideAWord) {
         Platform::ScopedConsole scoped(console);
         road.run(console);
         std::filesystem::current_path(previous);
-        ASSERT_EQ(BrokenWords(console), "") << "at " << width << " columns";
+        ASSERT_EQ(BrokenWords(console, kTypedAnswers), "") << "at " << width << " columns";
+    }
+}
+
+// Each screen is narrowed and widened back while it waits for a key: afterwards the buffer holds
+// what it held before, so nothing of the narrow picture stays, and no row ends inside a word.
+TEST_P(WordBreaks, NarrowingAndWideningBackLeavesNothingBehind) {
+    const Road& road = GetParam();
+    const struct {
+        int width, height, narrowWidth, narrowHeight;
+    } sizes[] = {{80, 24, 60, 20}, {80, 24, 40, 12}, {60, 20, 40, 12}};
+    for (const auto& size : sizes) {
+        if (size.narrowWidth < road.narrowest || size.width > road.widest) {
+            continue;
+        }
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " to " +
+                     std::to_string(size.narrowWidth) + "x" + std::to_string(size.narrowHeight));
+        std::vector<std::string> pictures[2];
+        for (const bool resized : {false, true}) {
+            Program::Initialize();
+            const ScratchFolder folder;
+            const std::filesystem::path previous = std::filesystem::current_path();
+            std::filesystem::current_path(folder.Path());
+            TestConsole console(size.width, size.height);
+            Platform::ScopedConsole scoped(console);
+            if (resized) {
+                resizesWhileWaiting = {{size.narrowWidth, size.narrowHeight}, {size.width, size.height}};
+            }
+            road.run(console);
+            resizesWhileWaiting.clear();
+            std::filesystem::current_path(previous);
+            const int last = std::max(console.GetCursorPosition().row, console.WindowTop() + console.WindowHeight());
+            pictures[resized ? 1 : 0] = console.Rows(0, last);
+            EXPECT_EQ(BrokenWords(console, kTypedAnswers), "");
+        }
+        EXPECT_EQ(pictures[1], pictures[0]);
     }
 }
 

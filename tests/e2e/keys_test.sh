@@ -4,15 +4,6 @@
 # that key, in the menus and during a manual coin toss.
 source "$(dirname "$0")/lib.sh"
 
-# Waits up to 10 s for the row to read exactly the text.
-wait_for_row() {
-    for _ in $(seq 1 100); do
-        [ "$(row "$1")" = "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "row $1 is '$(row "$1")', expected '$2'"
-}
-
 start_shell
 start_program
 wait_for '^Select An Option: ?$'

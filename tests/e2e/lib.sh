@@ -80,6 +80,14 @@ wait_until_gone() {
     within_10_s pane_lacks "$1" || fail "timed out waiting for /$1/ to go"
 }
 
+row_is() { [ "$(row "$1")" = "$2" ]; }
+
+# Waits up to 10 s for the row to read exactly the text.
+wait_for_row() { within_10_s row_is "$1" "$2" || fail "row $1 is '$(row "$1")', expected '$2'"; }
+
+# Gives the pane's window a new size, as a user's resize of the terminal does.
+resize() { tmux -L "$SOCKET" resize-window -t e2e -x "$1" -y "$2"; }
+
 expect_row() {
     local actual
     actual=$(row "$1")

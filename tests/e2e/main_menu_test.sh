@@ -30,10 +30,10 @@ for key in 7 0 Escape Enter a Up Left PageDown; do
 done
 
 # A resize redraws the whole window; the menu stays as it was.
-tmux -L "$SOCKET" resize-window -t e2e -x 90 -y 20
+resize 90 20
 sleep 0.3
 expect_menu
-tmux -L "$SOCKET" resize-window -t e2e -x 120 -y 30
+resize 120 30
 sleep 0.3
 send 8
 sleep 0.2

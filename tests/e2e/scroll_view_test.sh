@@ -12,7 +12,7 @@ shift_page_up=$'\e[5;2~'
 mouse_flags() { tmux -L "$SOCKET" display-message -p -t e2e '#{mouse_standard_flag}#{mouse_sgr_flag}'; }
 
 start_shell
-tmux -L "$SOCKET" resize-window -t e2e -x 80 -y 24
+resize 80 24
 start_program
 wait_for '^Select An Option: ?$'
 [ "$(mouse_flags)" = "11" ] || fail "mouse reporting in SGR form is not on: $(mouse_flags)"
@@ -27,8 +27,7 @@ for attempt in 1 2 3; do
     enter_new_password "$password"
     send -l x
     send Enter
-    within_10_s [ "$(screen_text | grep -c '^Passwords Do Not Match\. Please Try Again\.$')" -ge 1 ] ||
-        fail "no mismatch line after attempt $attempt"
+    wait_for '^Passwords Do Not Match\. Please Try Again\.$'
     wait_for '^Enter password: ?$'
 done
 enter_new_password "$password"

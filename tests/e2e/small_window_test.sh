@@ -5,8 +5,6 @@
 # implementation at the window's width and ends normally.
 source "$(dirname "$0")/lib.sh"
 
-resize() { tmux -L "$SOCKET" resize-window -t e2e -x "$1" -y "$2"; }
-
 bits=$(random_bits)
 # Heads stands for 0.
 tosses=$(printf '%s' "$bits" | tr '01' 'HT')
@@ -19,6 +17,8 @@ resize 80 24
 start_program
 open_manual_coin_toss H
 # At 80 columns two bit groups stand in a row: the status row is 11 and the controls start on 13.
+# The controls are drawn after the status row: a frame may come between them.
+wait_for '^\[X\] Restart \| \[ESC\] Main Menu$'
 expect_row 0 "Manual Coin: Heads = 0   Tails = 1"
 expect_row 13 "Manual Coin Toss Controls"
 expect_row 16 "[X] Restart | [ESC] Main Menu"
@@ -26,7 +26,8 @@ expect_row 16 "[X] Restart | [ESC] Main Menu"
 send -l "${tosses:0:100}"
 wait_for '^Captured Bits: 100/128$'
 
-# Narrow and tall: one group a row and the controls broken at their separators.
+# Narrow and tall: one group a row and the controls broken at their separators. The keys typed
+# after the resize are read at the new size, however late the resize's signal comes.
 resize 45 40
 send -l "${tosses:100:10}"
 wait_for '^Captured Bits: 110/128$'

@@ -10,10 +10,6 @@ path="$WORKDIR/wallet-backup-2026-december-copy-for-the-safe.enc"
 cp "$DATA/mnemonic_12.txt" "$path"
 cp "$DATA/mnemonic_24.enc" "$WORKDIR/w.enc"
 
-resize() { tmux -L "$SOCKET" resize-window -t e2e -x "$1" -y "$2"; }
-row_is() { [ "$(row "$1")" = "$2" ]; }
-wait_for_row() { within_10_s row_is "$1" "$2" || fail "row $1 is '$(row "$1")', expected '$2'"; }
-
 start_shell
 start_program
 wait_for '^Select An Option: ?$'

@@ -22,6 +22,9 @@ verify_twelve_words() {
     wait_for '^Select An Option \[1-3\] \(ESC To Go Back\): ?$'
     send 1
     wait_for '^Enter a 12-word BIP-39 mnemonic\.$'
+    # The instructions and the first number are drawn one after the other: a frame may come
+    # between them.
+    wait_for '^ 1\. ?$'
     expect_row 8 " 1."
     type_words abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon
     wait_for '^12\.'

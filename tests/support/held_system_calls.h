@@ -20,17 +20,11 @@
 #include <optional>
 #include <vector>
 
+#include "support/seccomp_filter.h"
+
 // A child process whose chosen system calls each wait at their entry for the parent's word: the
 // parent lets the call go on, or ends the child right there, before the call is made. It uses the
 // kernel's seccomp user notification, so it needs no permission to trace.
-
-#if defined(__x86_64__)
-constexpr std::uint32_t kHeldCallsArchitecture = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr std::uint32_t kHeldCallsArchitecture = AUDIT_ARCH_AARCH64;
-#else
-constexpr std::uint32_t kHeldCallsArchitecture = 0;
-#endif
 
 // The system calls by which a program makes, names, renames, removes, writes and flushes files.
 inline std::vector<int> FileSystemCalls() {
@@ -135,20 +129,10 @@ public:
 
 private:
     static bool Hold(int socket, const std::vector<int>& calls, UnnamedFiles unnamed) {
-        std::vector<sock_filter> program = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kHeldCallsArchitecture, 1, 0),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        };
+        std::vector<sock_filter> program = FilterStart();
         if (unnamed == UnnamedFiles::Refused) {
-            program.insert(program.end(), {
-                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
-                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
-                BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 0, 1),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
-                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            });
+            const std::vector<sock_filter> refusal = RefuseUnnamedFiles();
+            program.insert(program.end(), refusal.begin(), refusal.end());
         }
         for (const int call : calls) {
             program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
@@ -157,7 +141,7 @@ private:
         program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
         const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
         int listener = -1;
-        if (kHeldCallsArchitecture != 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0) {
+        if (kFilterArchitecture != 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0) {
             listener = static_cast<int>(
                 ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &filter));
         }

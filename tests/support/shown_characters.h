@@ -64,11 +64,33 @@ inline const std::vector<std::pair<std::string, std::string>> kJoinerCases = {
     {"x\u200Cy", "x\u200Cy"},
     {"x \u200Cy", "x \u200Cy"},
     {"x\u0301\u200Dy", "x\u0301\u200Dy"},
-    {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+    {"\u0915\u094D\u200D\u0937", "\u0915\u094D\u200D\u0937"},
     {"x\u200D", "x\uFFFD"},
     {"x\u200D\u200Cy", "x\uFFFD\uFFFDy"},
     {"x\u2028\u200Dy", "x\uFFFD\uFFFDy"},
     {"x\u200D\u202Ey", "x\uFFFD\uFFFDy"},
+};
+
+// Emoji sequences, which terminals draw in fewer cells than their characters take, or in more:
+// every character keeps its own cells, a joiner, modifier, selector or keycap mark that would join
+// it to its neighbour, and a regional indicator after another, showing as U+FFFD.
+inline const std::vector<std::pair<std::string, std::string>> kEmojiSequenceCases = {
+    {"a\U0001F468\u200D\U0001F469\u200D\U0001F467b|", "a\U0001F468\uFFFD\U0001F469\uFFFD\U0001F467b|"},  // family
+    {"x\u200D\U0001F468", "x\uFFFD\U0001F468"},                          // a joiner before an emoji
+    {"\U0001F468\u200Dx", "\U0001F468\uFFFDx"},                          // and after one
+    {"\U0001F1E9\U0001F1EA", "\U0001F1E9\uFFFD"},                        // a flag
+    {"\U0001F1E9\U0001F1EA\U0001F1EB", "\U0001F1E9\uFFFD\uFFFD"},      // a flag and a half
+    {"x\U0001F1E9y", "x\U0001F1E9y"},                                      // one indicator alone
+    {"\U0001F44D\U0001F3FD", "\U0001F44D\uFFFD"},                        // a skin tone
+    {"\U0001F44D\U0001F3FD\U0001F3FB", "\U0001F44D\uFFFD\uFFFD"},      // two of them
+    {"x\U0001F3FDy", "x\U0001F3FDy"},                                      // a modifier alone
+    {"1\uFE0F\u20E3", "1\uFFFD\uFFFD"},                                  // a keycap
+    {"#\u20E3", "#\uFFFD"},                                                // one without its selector
+    {"x\u20E3", "x\u20E3"},                                                // the mark after a letter
+    {"\u2764\uFE0F", "\u2764\uFFFD"},                                    // a narrow symbol made an emoji
+    {"\U0001F600\uFE0F", "\U0001F600\uFE0F"},                            // a wide one stays as wide
+    {"\U0001F600\uFE0E", "\U0001F600\uFFFD"},                            // or is made narrow
+    {"x\uFE0Fy", "x\uFE0Fy"},                                              // a selector after a letter
 };
 
 // The text of the rows from `first` on, joined, up to the first empty row.

@@ -1,5 +1,6 @@
 #include "support/test_console.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/console/frame_renderer.h"
@@ -34,6 +35,13 @@ TestConsole::TestConsole(int windowWidth, int windowHeight, int bufferHeight)
 void TestConsole::QueueKey(int keyCode, char32_t keyChar) {
     std::lock_guard lock(scriptMutex_);
     script_.emplace_back(Platform::KeyInfo{keyCode, keyChar});
+}
+
+void TestConsole::QueueEscape() { QueueKey(Platform::Key::Escape, U'\x1b'); }
+
+void TestConsole::TypePassword(std::string_view password) {
+    QueueText(password);
+    QueueKey(Platform::Key::Enter, U'\r');
 }
 
 void TestConsole::QueueText(std::string_view text) {
@@ -106,6 +114,27 @@ bool TestConsole::InputWaiting() {
     return !script_.empty() && std::holds_alternative<Platform::KeyInfo>(script_.front());
 }
 
+bool TestConsole::WaitForInputOrResize() {
+    std::lock_guard lock(scriptMutex_);
+    bool resized = false;
+    while (!script_.empty() &&
+           (std::holds_alternative<Pause>(script_.front()) || std::holds_alternative<WindowSize>(script_.front()))) {
+        if (const auto* size = std::get_if<WindowSize>(&script_.front())) {
+            Resize(size->width, size->height);
+            resized = true;
+        }
+        script_.pop_front();
+    }
+    // After a resize the screen draws again before it waits, even when nothing follows.
+    if (resized) {
+        return true;
+    }
+    if (script_.empty()) {
+        throw ScriptExhausted();
+    }
+    return std::holds_alternative<Platform::KeyInfo>(script_.front());
+}
+
 std::optional<Platform::KeyInfo> TestConsole::NextKey() {
     std::lock_guard lock(scriptMutex_);
     WaitForInput();
@@ -156,6 +185,16 @@ std::string TestConsole::Row(int row) {
     });
 }
 
+
+int TestConsole::RowOf(std::string_view text) {
+    const int last = std::max(GetCursorPosition().row, WindowTop() + WindowHeight() - 1);
+    for (int row = 0; row <= last; ++row) {
+        if (Row(row) == text) {
+            return row;
+        }
+    }
+    return -1;
+}
 
 std::vector<std::string> TestConsole::Shown() {
     const Platform::Frame frame = WithBuffer([&](Platform::ScreenBuffer& b) { return Platform::Frame::FromBuffer(b, true); });

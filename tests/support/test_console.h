@@ -29,6 +29,10 @@ public:
     // Each character of the UTF-8 text as one key press (letters give the upper-case letter's
     // code, digits 48..57).
     void QueueText(std::string_view text);
+    // The Escape key.
+    void QueueEscape();
+    // The password's characters as key presses, then Enter, as typed at a masked prompt.
+    void TypePassword(std::string_view password);
     // A whole line for ReadLine (echoed there like typed text).
     void QueueLine(std::string line);
     // ReadLine gets no line, as at the end of input.
@@ -52,6 +56,9 @@ public:
     std::string Row(int row);
     // Rows first..last (inclusive), as Row gives them.
     std::vector<std::string> Rows(int first, int last);
+    // The first buffer row that reads exactly the text, from the top down to the cursor's row or
+    // the window's last row, whichever is lower; -1 when none does.
+    int RowOf(std::string_view text);
     // The character of a cell (Platform::kWideRightHalf for a wide character's right half).
     char32_t CharacterAt(int column, int row);
     Platform::ConsoleColor ForegroundAt(int column, int row);
@@ -72,6 +79,8 @@ public:
 protected:
     std::optional<Platform::KeyInfo> NextKey() override;
     bool InputWaiting() override;
+    // The pauses and resizes before the next entry pass; true after a resize or before a key.
+    bool WaitForInputOrResize() override;
 
 private:
     struct EndOfInput {};

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/menus/length_menu.h"
+#include "app/generators/length_menu.h"
 #include "core/program_state.h"
 #include "platform/console/console.h"
 #include "ui/title_block.h"

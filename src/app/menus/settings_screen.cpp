@@ -62,10 +62,10 @@ void DrawSettings(const SettingsSelection& selection) {
     WriteMarker(selection.row == kCreditsRow);
     console.WriteLine("Credits");
     console.WriteLine();
-    for (const std::string& line :
+    for (const std::string& sentence :
          BreakLine("Use Up/Down to select a row. Use Left/Right to select a setting or its Help option.", ". ",
                    console.BufferWidth())) {
-        WriteLineColored(line, ConsoleColor::DarkGray);
+        WriteParagraphColored(sentence, ConsoleColor::DarkGray);
     }
     WriteColored("[Enter] Select   [ESC] Exit Settings", ConsoleColor::Yellow);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/menus/length_menu.h"
+#include "app/generators/length_menu.h"
 #include "app/mnemonic/mnemonic_word_entry.h"
 #include "core/mnemonic_validation.h"
 #include "platform/console/console.h"
@@ -50,9 +50,12 @@ std::string FormatWordNumber(std::size_t number) {
 bool ReadMnemonicWords(std::int32_t length, Platform::SecureWords& enteredWords) {
     Platform::Console& console = Platform::CurrentConsole();
     DrawTitleBlock(kTitle);
-    console.WriteLine("Enter a " + std::to_string(length) + "-word BIP-39 mnemonic.");
-    console.WriteLine("Type letters to see a completion. [Tab/Right Arrow] accepts the suggestion.");
-    console.WriteLine("[Space/Enter] accepts an exact word. [ESC] returns to the main menu.");
+    for (const std::string& line : {"Enter a " + std::to_string(length) + "-word BIP-39 mnemonic.",
+                                    std::string("Type letters to see a completion. [Tab/Right Arrow] accepts the suggestion."),
+                                    std::string("[Space/Enter] accepts an exact word. [ESC] returns to the main menu.")}) {
+        WritePrompt(line);
+        console.WriteLine();
+    }
     console.WriteLine();
     const auto wordCount = static_cast<std::size_t>(length);
     while (enteredWords.size() < wordCount) {
@@ -72,6 +75,10 @@ bool ReadMnemonicWords(std::int32_t length, Platform::SecureWords& enteredWords)
 
 void ShowVerificationResult(const Platform::SecureWords& enteredWords) {
     Platform::Console& console = Platform::CurrentConsole();
+    // A key pasted after the last word was pressed before the result was there to be seen: it
+    // must not dismiss it. Dropped before the result is drawn, so that a key pressed once it
+    // shows is kept.
+    console.DiscardWaitingKeys();
     console.WriteLine();
     if (ValidateMnemonicChecksum(enteredWords)) {
         WriteLineColored("Mnemonic Seed Is Valid.", Platform::ConsoleColor::Green);
@@ -79,7 +86,8 @@ void ShowVerificationResult(const Platform::SecureWords& enteredWords) {
         WriteLineColored("Invalid Checksum", Platform::ConsoleColor::Red);
     }
     console.WriteLine();
-    console.WriteLine("Press Enter To Verify Another Mnemonic Seed, or ESC To Go Back.");
+    WritePrompt("Press Enter To Verify Another Mnemonic Seed, or ESC To Go Back.");
+    console.WriteLine();
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ void AddBip39Passphrase() {
     Platform::Console& console = Platform::CurrentConsole();
     console.WriteLine("Add A Passphrase");
     console.WriteLine();
-    console.WriteLine("Enter an empty passphrase to clear the current passphrase.");
+    WritePrompt("Enter an empty passphrase to clear the current passphrase.");
+    console.WriteLine();
     console.Write("Passphrase: ");
     const Platform::SecureString passphrase = ReadPassword();
     console.Write("Confirm Passphrase: ");

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/coin_toss/coin_toss_layout.h"
 #include "app/generators/speed_dialogue.h"
 #include "core/program_state.h"
 #include "platform/console/console.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/export/export_content.h"
+#include "exchange/text/export_content.h"
 
 namespace Program {
 

@@ -9,7 +9,7 @@
 #include "core/program_state.h"
 #include "exchange/export/export_content_selection.h"
 #include "exchange/files/export_file.h"
-#include "exchange/text/export_text.h"
+#include "exchange/export/export_writing.h"
 #include "exchange/passwords/new_password_entry.h"
 #include "exchange/export/plaintext_export_warning.h"
 #include "platform/console/console.h"
@@ -75,7 +75,8 @@ std::optional<std::string> TrimmedName(const std::optional<Platform::SecureStrin
 enum class ExistingFileChoice { Overwrite, Append, Cancel };
 
 // Asks until the path names no existing file or the user decides; a new name replaces path.
-ExistingFileChoice ResolveExistingFile(std::string& path, bool encrypted) {
+ExistingFileChoice ResolveExistingFile(std::string& path, ExportEncryption encryption) {
+    const bool encrypted = encryption == ExportEncryption::Encrypted;
     Platform::Console& console = Platform::CurrentConsole();
     const std::string extension = encrypted ? ".enc" : ".txt";
     while (ExportNameTaken(path)) {
@@ -91,7 +92,8 @@ ExistingFileChoice ResolveExistingFile(std::string& path, bool encrypted) {
         console.Write("Select Option: ");
         const int key = console.ReadKey().key;
         if (IsMenuChoice(key, 1)) {
-            WriteLineColored("\nWARNING: This Will Replace The Existing File!", Platform::ConsoleColor::Red);
+            console.WriteLine();
+            WriteParagraphColored("WARNING: This Will Replace The Existing File!", Platform::ConsoleColor::Red);
             console.Write("Are You Sure? (Y/N): ");
             // Y with or without Shift: the key code alone decides.
             if (console.ReadKey().key == Platform::Key::Letter('Y')) {
@@ -132,30 +134,33 @@ void ExportMnemonicPrompt() {
         }
     }
 
-    bool encrypted = true;
+    ExportEncryption encryption = ExportEncryption::Encrypted;
     if (allowUnencryptedExports) {
         const ExportMode mode = AskExportMode();
         if (mode == ExportMode::Back) {
             return;
         }
-        encrypted = mode == ExportMode::Encrypted;
+        encryption = mode == ExportMode::Encrypted ? ExportEncryption::Encrypted : ExportEncryption::Plaintext;
     }
+    const bool encrypted = encryption == ExportEncryption::Encrypted;
 
     Platform::SecureString password;
     if (encrypted) {
         password = ReadConfirmedNewPassword("\nEnter password: ");
     }
 
-    console.Write("\nEnter Filename (Without Extension): ");
+    console.WriteLine();
+    WritePrompt("Enter Filename (Without Extension): ");
     const std::optional<std::string> name = TrimmedName(console.ReadLine());
     if (!name) {
         return;
     }
-    console.Write("\nEnter A Note For This Mnemonic Seed (Optional): ");
+    console.WriteLine();
+    WritePrompt("Enter A Note For This Mnemonic Seed (Optional): ");
     const Platform::SecureString note = console.ReadLine().value_or(Platform::SecureString());
     std::string path = *name + (encrypted ? ".enc" : ".txt");
 
-    const ExistingFileChoice choice = ResolveExistingFile(path, encrypted);
+    const ExistingFileChoice choice = ResolveExistingFile(path, encryption);
     if (choice == ExistingFileChoice::Cancel) {
         return;
     }
@@ -175,10 +180,11 @@ void ExportMnemonicPrompt() {
         ReportFailedExport(error);
         return;
     }
-    ShowExportSuccess(path, encrypted);
+    ShowExportSuccess(path, encryption);
 }
 
-void ShowExportSuccess(const std::string& path, bool encrypted) {
+void ShowExportSuccess(const std::string& path, ExportEncryption encryption) {
+    const bool encrypted = encryption == ExportEncryption::Encrypted;
     Platform::Console& console = Platform::CurrentConsole();
     console.WriteLine();
     WriteParagraphColored("Mnemonic Seed " + std::string(encrypted ? "Is Encrypted And " : "") + "Saved To " + path,

@@ -12,7 +12,10 @@ namespace Program {
 // dialogue returns, so the mnemonic can be saved again.
 void ExportMnemonicPrompt();
 
+// Whether an export file holds the encrypted container or the plain text.
+enum class ExportEncryption { Encrypted, Plaintext };
+
 // The green line "Mnemonic Seed [Is Encrypted And ]Saved To <path>", then waits for a key.
-void ShowExportSuccess(const std::string& path, bool encrypted);
+void ShowExportSuccess(const std::string& path, ExportEncryption encryption);
 
 }  // namespace Program

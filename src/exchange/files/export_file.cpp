@@ -2,9 +2,6 @@
 
 #include <sys/stat.h>
 
-#include "platform/files/file_append.h"
-#include "platform/files/file_replace.h"
-
 namespace Program {
 
 bool ExportFileExists(const std::string& path) {
@@ -15,14 +12,6 @@ bool ExportFileExists(const std::string& path) {
 bool ExportNameTaken(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
-}
-
-void WriteExportFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    Platform::ReplaceFile(path, bytes);
-}
-
-void AppendToExportFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    Platform::AppendToFile(path, bytes);
 }
 
 }  // namespace Program

@@ -53,7 +53,7 @@ void ImportChosenFile(const std::string& path) {
 void ShowImportMenu() {
     Platform::Console& console = Platform::CurrentConsole();
     DrawTitleBlock("Decrypt Exported File");
-    console.Write("Enter The Path To Exported File Or QR Code: ");
+    WritePrompt("Enter The Path To Exported File Or QR Code: ");
     const std::string path = CleanImportPath(console.ReadPath().value_or(Platform::SecureString()));
     if (Platform::IsBlank(path)) {
         return;

@@ -38,8 +38,8 @@ std::int64_t GridRows(std::size_t wordCount, int cellsPerRow) {
     return (static_cast<std::int64_t>(wordCount) + cellsPerRow - 1) / cellsPerRow;
 }
 
-// The cells a code point from a file takes on screen where no joiner rule applies: two for a wide
-// character, none for a combining mark, one for a character shown as U+FFFD.
+// The cells a code point from a file takes on screen where its neighbours do not matter: two for a
+// wide character, none for a combining mark, one for a character shown as U+FFFD.
 int ShownCells(char32_t c) { return Platform::CharacterWidth(Platform::ShownCodePoint(0, c, 0)); }
 
 // ShownCells of every code point below U+10000, looked up once: every character of every block
@@ -55,7 +55,8 @@ const std::array<std::uint8_t, 0x10000>& BasicPlaneCells() {
     return cells;
 }
 
-// The cells the text takes on screen as it is shown; a joiner counts by its neighbours.
+// The cells the text takes on screen as it is shown; a joiner, a modifier, a selector, a keycap mark
+// or a regional indicator counts by its neighbours.
 std::int64_t CellCount(std::string_view text) {
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         return static_cast<std::int64_t>(text.size());
@@ -65,7 +66,7 @@ std::int64_t CellCount(std::string_view text) {
     char32_t before = 0;
     std::optional<char32_t> current;
     const auto count = [&](char32_t after) {
-        if (Platform::IsJoiner(*current)) {
+        if (Platform::DependsOnNeighbours(*current)) {
             cells += Platform::CharacterWidth(Platform::ShownCodePoint(before, *current, after));
         } else {
             cells += *current < basicPlane.size() ? basicPlane[*current] : ShownCells(*current);

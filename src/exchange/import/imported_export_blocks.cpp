@@ -91,7 +91,8 @@ void ImportedBlockParser::ReadMnemonicTokens(std::string_view trimmed) {
             break;
         }
         std::array<char, kLongestBip39Word> lowered{};
-        const std::optional<std::size_t> length = token->back() == '.' ? std::nullopt : LowerAsWord(*token, lowered);
+        const std::optional<std::size_t> length =
+            IsWordNumberToken(*token, WordNumbers::AnythingBeforeDot) ? std::nullopt : LowerAsWord(*token, lowered);
         const std::optional<std::int32_t> index =
             length ? words_.Find(std::string_view(lowered.data(), *length)) : std::nullopt;
         if (!index) {

@@ -10,7 +10,7 @@
 
 // How the imported content display reads an export text back, block by block. More lenient than
 // the checksum test: words outside the list are left out, and every token ending in '.' is taken
-// for a word number.
+// for a word number (WordNumbers::AnythingBeforeDot).
 namespace Program {
 
 // A value that a block may lack: a passphrase, a seed or a root key. Its storage stays when the
@@ -91,8 +91,6 @@ public:
     // exchange it (swap) for storage of another block, whatever that holds, when ClosesBlock.
     const ImportedExportBlock& OpenBlock() const { return block_; }
     ImportedExportBlock& OpenBlock() { return block_; }
-    // True while no line has begun with "Date:": the open block is dropped if one ever does.
-    bool OpenBlockIsTentative() const { return !sawBlockStart_; }
     // The lines that can still change what is read: every line while the open section takes a
     // value, otherwise only those that may be a date, note or heading line (a marker or separator
     // row closes a section, but one that takes no value reads on as none). The raw bytes of a

@@ -6,7 +6,7 @@
 
 #include "platform/errors.h"
 #include "exchange/passwords/encrypted_container.h"
-#include "exchange/import/escape_pressed.h"
+#include "ui/escape_pressed.h"
 #include "exchange/text/export_text_lines.h"
 #include "exchange/text/exported_content_checks.h"
 #include "exchange/files/import_file.h"

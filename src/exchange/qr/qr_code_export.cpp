@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "core/seed_derivation.h"
 #include "exchange/passwords/encrypted_container.h"
-#include "exchange/files/export_file.h"
+#include "platform/files/file_replace.h"
 #include "exchange/passwords/new_password_entry.h"
 #include "exchange/export/plaintext_export_warning.h"
 #include "exchange/qr/qr_code_png.h"
@@ -32,7 +32,7 @@ using Platform::ConsoleColor;
 // is missing or blank.
 std::optional<std::string> ReadQrImagePath() {
     Platform::Console& console = Platform::CurrentConsole();
-    console.Write("Enter Filename (Without Extension): ");
+    WritePrompt("Enter Filename (Without Extension): ");
     const std::optional<Platform::SecureString> line = console.ReadLine();
     if (!line || Platform::IsBlank(*line)) {
         return std::nullopt;
@@ -78,8 +78,11 @@ void ExportMnemonicQrCode() {
     for (;;) {
         console.WriteLine("QR Code Export Options:");
         console.WriteLine();
-        console.WriteLine("1. Encrypted - Argon2id + AES-GCM (Recommended)");
-        console.WriteLine("2. Unencrypted - Plaintext Mnemonic [Unsafe]");
+        for (const std::string_view item :
+             {"1. Encrypted - Argon2id + AES-GCM (Recommended)", "2. Unencrypted - Plaintext Mnemonic [Unsafe]"}) {
+            WritePrompt(item);
+            console.WriteLine();
+        }
         console.WriteLine();
         console.WriteLine("3. Back To Menu");
         console.WriteLine();
@@ -121,7 +124,7 @@ void ExportEncryptedMnemonicQrCode() {
         Platform::SecureString payload(kEncryptedQrPrefix);
         payload += Platform::EncodeBase64(container);
         const Platform::SecureBytes png = RenderQrCodePng(payload);
-        WriteExportFile(*path, png);
+        Platform::ReplaceFile(*path, png);
         Platform::CurrentConsole().WriteLine();
         WriteParagraphColored("Encrypted Mnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
     });
@@ -139,7 +142,7 @@ void ExportUnencryptedMnemonicQrCode() {
     }
     RunReportingFailure("Could Not Export QR Code: ", [&] {
         const Platform::SecureBytes png = RenderQrCodePng(GetMnemonicSentence());
-        WriteExportFile(*path, png);
+        Platform::ReplaceFile(*path, png);
         Platform::CurrentConsole().WriteLine();
         WriteParagraphColored("Mnemonic Seed QR Code Saved To " + *path, ConsoleColor::Green);
     });

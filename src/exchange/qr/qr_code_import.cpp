@@ -5,7 +5,7 @@
 
 #include "platform/errors.h"
 #include "exchange/passwords/encrypted_container.h"
-#include "exchange/import/escape_pressed.h"
+#include "ui/escape_pressed.h"
 #include "exchange/text/mnemonic_text_parsing.h"
 #include "exchange/passwords/new_password_entry.h"
 #include "exchange/passwords/password_entry.h"

@@ -7,10 +7,7 @@
 #include "core/program_state.h"
 #include "core/seed_derivation.h"
 #include "core/seed_hex.h"
-#include "exchange/passwords/encrypted_container.h"
-#include "exchange/files/export_file.h"
 #include "platform/memory/secure_containers.h"
-#include "platform/memory/stack_wipe.h"
 #include "ui/word_grid.h"
 
 namespace Program {
@@ -60,6 +57,9 @@ void AppendWordRows(Platform::SecureBytes& text) {
     }
 }
 
+
+}  // namespace
+
 Platform::SecureBytes BuildExportText(std::string_view note, const ExportContent& content,
                                       std::chrono::system_clock::time_point now) {
     Platform::SecureBytes text;
@@ -91,34 +91,15 @@ Platform::SecureBytes BuildExportText(std::string_view note, const ExportContent
     return text;
 }
 
-}  // namespace
-
-void WriteMnemonic(const ExportTarget& target, std::string_view note, const ExportContent& content,
-                   std::chrono::system_clock::time_point now) {
-    // The key derivations wipe what their own calls left, not their own frames.
-    const Platform::StackWipe stackWipe;
-    const Platform::SecureBytes text = BuildExportText(note, content, now);
-    switch (target.form) {
-        case ExportTarget::Form::AppendedToPlaintextFile: {
-            // The marker, the separator and the text go in one append, so that a failure leaves
-            // none of them behind.
-            Platform::SecureBytes block;
-            Platform::Append(block, kNewExportMarker);
-            Platform::Append(block, kLineEnd);
-            Platform::Append(block, std::string(kSeparatorLength, '='));
-            Platform::Append(block, kLineEnd);
-            Platform::Append(block, text);
-            Platform::Append(block, kLineEnd);
-            AppendToExportFile(target.path, block);
-            return;
-        }
-        case ExportTarget::Form::PlaintextFile:
-            WriteExportFile(target.path, text);
-            return;
-        case ExportTarget::Form::EncryptedFile:
-            WriteExportFile(target.path, EncryptAES(text, target.password));
-            return;
-    }
+Platform::SecureBytes BuildAppendedExportBlock(std::span<const std::uint8_t> text) {
+    Platform::SecureBytes block;
+    Platform::Append(block, kNewExportMarker);
+    Platform::Append(block, kLineEnd);
+    Platform::Append(block, std::string(kSeparatorLength, '='));
+    Platform::Append(block, kLineEnd);
+    Platform::Append(block, text);
+    Platform::Append(block, kLineEnd);
+    return block;
 }
 
 }  // namespace Program

@@ -1,48 +1,28 @@
 #pragma once
 
 #include <chrono>
-#include <string>
+#include <cstdint>
+#include <span>
 #include <string_view>
-#include <utility>
 
-#include "exchange/export/export_content.h"
+#include "exchange/text/export_content.h"
+#include "platform/memory/secure_containers.h"
 
 // The export text: the body of a plaintext export file and the plaintext inside an encrypted one.
 // The import reads this format back, so every line of it is fixed: CR LF line ends, UTF-8 without
 // a byte-order mark, a "Date: " and a "Note: " line, then the chosen sections in a fixed order.
 namespace Program {
 
-// Where WriteMnemonic puts an export text, and in which form. The password is the caller's and is
-// read only while WriteMnemonic runs.
-struct ExportTarget {
-    enum class Form { EncryptedFile, PlaintextFile, AppendedToPlaintextFile };
+// The export text of the current mnemonic (wordCount, mnemonicWords, bip39Passphrase) with the
+// local date and time of now and the note as typed: the Date and Note lines, then the chosen
+// sections. The seed and root key are derived from the passphrase current now; the caller wipes
+// the stack the derivations used. Passes on the errors of the seed and root-key routines.
+Platform::SecureBytes BuildExportText(std::string_view note, const ExportContent& content,
+                                      std::chrono::system_clock::time_point now);
 
-    // A file created or replaced with the text sealed under the password.
-    static ExportTarget EncryptedFile(std::string path, std::string_view password) {
-        return {Form::EncryptedFile, std::move(path), password};
-    }
-    // A file created or replaced with the plain text.
-    static ExportTarget PlaintextFile(std::string path) { return {Form::PlaintextFile, std::move(path), {}}; }
-    // The end of a plaintext file, which is created when missing.
-    static ExportTarget AppendedToPlaintextFile(std::string path) {
-        return {Form::AppendedToPlaintextFile, std::move(path), {}};
-    }
-
-    Form form;
-    std::string path;  // the name with its ".enc" or ".txt" already appended
-    std::string_view password;
-};
-
-// Builds the export text of the current mnemonic (wordCount, mnemonicWords, bip39Passphrase) with
-// the local date and time of now and the note as typed, and writes it to the target:
-// - appended: the marker line "\n---- New Export ----\n", then "\r\n", 94 '=', "\r\n", the text
-//   and "\r\n" are added to the end of the file; a failure leaves the file as it was;
-// - otherwise the plaintext, or the container sealed under the password, becomes the whole
-//   content of the file, which is replaced only once the new content is on disk.
-// The seed, the text bytes and the container are wiped on every way out. Raises IoError when the
-// file cannot be written (an existing file is then unchanged), and passes on the errors of the
-// seed, root-key and container routines.
-void WriteMnemonic(const ExportTarget& target, std::string_view note, const ExportContent& content,
-                   std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+// What an export text adds to the end of a plaintext file: the marker line
+// "\n---- New Export ----\n", then "\r\n", 94 '=', "\r\n", the text and "\r\n". The import finds
+// the blocks of such a file by the separator row.
+Platform::SecureBytes BuildAppendedExportBlock(std::span<const std::uint8_t> text);
 
 }  // namespace Program

@@ -1,12 +1,15 @@
 #include "exchange/text/export_text_lines.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/text/unicode.h"
 
 namespace Program {
 
 namespace {
+
+bool IsNumberWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool IsContinuationByte(std::uint8_t byte) { return byte >= 0x80 && byte <= 0xBF; }
 
@@ -119,6 +122,20 @@ std::optional<std::string_view> SpaceTokens::Next() {
     const std::string_view token = rest_.substr(0, rest_.find(' '));
     rest_.remove_prefix(token.size());
     return token;
+}
+
+bool ReadsAsInt32(std::string_view text) {
+    while (!text.empty() && IsNumberWhiteSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsNumberWhiteSpace(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return false;
+        }
+    }
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
 ExportLineKind ClassifyExportLine(std::string_view trimmed) {

@@ -70,6 +70,25 @@ private:
     std::string_view rest_;
 };
 
+// Which tokens of a mnemonic section's rows are taken for word numbers ("7." of the grid) and
+// passed over. The checksum test is strict: the part before the '.' must read as a 32-bit signed
+// decimal integer (an optional sign, white space around it), so a list word followed by '.' is
+// read as a word, and fails as one that is not in the list. The display is lenient: every token
+// that ends in '.' is a word number, whatever precedes it.
+enum class WordNumbers { NumberBeforeDot, AnythingBeforeDot };
+
+// True when the text reads as a 32-bit signed decimal integer: an optional '+' or '-' and white
+// space (' ', '\t' to '\r') at both ends allowed; a value out of range does not read.
+bool ReadsAsInt32(std::string_view text);
+
+// True when the token of a mnemonic section is a word number under the rule.
+inline bool IsWordNumberToken(std::string_view token, WordNumbers rule) {
+    if (token.empty() || token.back() != '.') {
+        return false;
+    }
+    return rule == WordNumbers::AnythingBeforeDot || ReadsAsInt32(token.substr(0, token.size() - 1));
+}
+
 // What a trimmed line of an export text is to the import.
 enum class ExportLineKind {
     DateLine,           // begins with "Date:"

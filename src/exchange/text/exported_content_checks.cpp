@@ -1,7 +1,6 @@
 #include "exchange/text/exported_content_checks.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <span>
 #include <tuple>
@@ -22,39 +21,14 @@ constexpr std::string_view kHeadings[] = {"Mnemonic Seed", "Passphrase", "BIP39 
 
 constexpr std::size_t kLongestMnemonic = 24;
 
-bool IsNumberWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// A 32-bit signed decimal integer with an optional sign and white space around it; a value out of
-// range does not read.
-bool ReadsAsInt32(std::string_view text) {
-    while (!text.empty() && IsNumberWhiteSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsNumberWhiteSpace(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return false;
-        }
-    }
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
-
-// A word number of the grid ("7.", "+07.", "-3."), not a word.
-bool IsWordNumberToken(std::string_view token) {
-    return !token.empty() && token.back() == '.' && ReadsAsInt32(token.substr(0, token.size() - 1));
-}
-
 }  // namespace
 
 bool LooksLikeExportedContent(std::string_view text) {
-    if (Platform::IsBlank(text)) {
-        return false;
-    }
-    const auto contains = [&](std::string_view part) {
-        return Platform::FindText(text, part) != std::string_view::npos;
-    };
-    return contains("Date:") && contains("Note:") && std::any_of(std::begin(kHeadings), std::end(kHeadings), contains);
+    // One search for both: a whole text is a stream of one piece. A text that holds the markers is
+    // never blank.
+    ExportedContentRecognizer recognizer;
+    recognizer.Add(text);
+    return recognizer.Recognized();
 }
 
 ExportedContentRecognizer::~ExportedContentRecognizer() { Platform::SecureWipe(tail_); }
@@ -142,7 +116,7 @@ bool ValidateExportedMnemonicChecksums(std::string_view text) {
                 }
                 SpaceTokens tokens(trimmed);
                 while (const std::optional<std::string_view> token = tokens.Next()) {
-                    if (IsWordNumberToken(*token)) {
+                    if (IsWordNumberToken(*token, WordNumbers::NumberBeforeDot)) {
                         continue;
                     }
                     Platform::SecureString word = Platform::ToLowerInvariant(*token);

@@ -44,8 +44,8 @@ private:
 };
 
 // True when every mnemonic section of the export text holds 12, 18 or 24 words of the word list
-// with a valid BIP-39 checksum. Word numbers ("1." .. "24.") are skipped, words may be in any
-// letter case, and a text without a mnemonic section passes. A blank text is false.
+// with a valid BIP-39 checksum. Word numbers (WordNumbers::NumberBeforeDot) are skipped, words may
+// be in any letter case, and a text without a mnemonic section passes. A blank text is false.
 bool ValidateExportedMnemonicChecksums(std::string_view text);
 
 // The mnemonic section being read by ValidateExportedMnemonicChecksums.

@@ -116,8 +116,8 @@ bool BufferedConsole::TakenByView(const KeyInfo& key) {
     return true;
 }
 
-void BufferedConsole::ReadAhead(bool wait) {
-    while (!ahead_ && (wait || InputWaiting())) {
+void BufferedConsole::ReadAhead(ReadAheadMode mode) {
+    while (!ahead_ && (mode == ReadAheadMode::UntilAKey || InputWaiting())) {
         const std::optional<KeyInfo> key = NextKey();
         if (key && TakenByView(*key)) {
             continue;
@@ -130,7 +130,7 @@ void BufferedConsole::ReadAhead(bool wait) {
 }
 
 std::optional<KeyInfo> BufferedConsole::NextScreenKey() {
-    ReadAhead(true);
+    ReadAhead(ReadAheadMode::UntilAKey);
     const std::optional<KeyInfo> key = *ahead_;
     // A typed password's character does not stay behind in the read-ahead.
     if (*ahead_) {
@@ -141,12 +141,12 @@ std::optional<KeyInfo> BufferedConsole::NextScreenKey() {
 }
 
 std::optional<KeyInfo> BufferedConsole::PeekKey() {
-    ReadAhead(false);
+    ReadAhead(ReadAheadMode::WhileInputWaits);
     return ahead_ ? *ahead_ : std::nullopt;
 }
 
 bool BufferedConsole::KeyAvailable() {
-    ReadAhead(false);
+    ReadAhead(ReadAheadMode::WhileInputWaits);
     return ahead_.has_value();
 }
 
@@ -155,6 +155,24 @@ KeyInfo BufferedConsole::ReadKey() {
         return *key;
     }
     throw Program::IoError("The console input has ended.");
+}
+
+std::uint64_t BufferedConsole::SizeChanges() {
+    std::lock_guard lock(mutex_);
+    return sizeChanges_;
+}
+
+std::optional<KeyInfo> BufferedConsole::ReadKeyUnlessResized(std::uint64_t drawnAt) {
+    for (;;) {
+        // Looking for input takes the resizes that came before it.
+        const bool available = KeyAvailable();
+        if (SizeChanges() != drawnAt) {
+            return std::nullopt;
+        }
+        if (available || !WaitForInputOrResize()) {
+            return ReadKey();
+        }
+    }
 }
 
 std::optional<SecureString> BufferedConsole::ReadLine() { return ReadEchoedLine(LineEcho::Shown, RawBytes::Dropped); }
@@ -170,6 +188,9 @@ SecureString BufferedConsole::ReadMaskedLine() {
 
 void BufferedConsole::ResizeBuffer(int windowWidth, int windowHeight) {
     WithBuffer([&](ScreenBuffer& b) {
+        if (windowWidth != b.Width() || windowHeight != b.WindowHeight()) {
+            ++sizeChanges_;
+        }
         b.Resize(windowWidth, windowHeight);
         if (field_) {
             field_->Redraw(b);

@@ -35,6 +35,8 @@ public:
     // The keys and mouse reports that move the view never reach a screen; the first other key
     // brings the view back to the window and is delivered as usual.
     KeyInfo ReadKey() override;
+    std::uint64_t SizeChanges() override;
+    std::optional<KeyInfo> ReadKeyUnlessResized(std::uint64_t drawnAt) override;
     bool KeyAvailable() override;
     std::optional<KeyInfo> PeekKey() override;
     std::optional<SecureString> ReadLine() override;
@@ -50,6 +52,9 @@ protected:
     virtual std::optional<KeyInfo> NextKey() = 0;
     // True while a key, a mouse report or the end of input waits; never blocks, consumes nothing.
     virtual bool InputWaiting() = 0;
+    // Blocks until input may wait or the window may have changed size, and takes the size it has
+    // now; false where no size change can wake it (ReadKey then waits for the key).
+    virtual bool WaitForInputOrResize() { return false; }
     // Called after every change of the buffer, outside the lock.
     virtual void OnChanged() {}
     // The terminal took a new size: the buffer follows, and a line being typed is drawn anew.
@@ -70,9 +75,11 @@ protected:
     }
 
 private:
+    // How long ReadAhead reads: until it has a key, or only while input waits.
+    enum class ReadAheadMode { UntilAKey, WhileInputWaits };
     // Reads input, making the view moves it holds, until a key for a screen or the end of input
-    // is read ahead; without `wait`, only while input waits.
-    void ReadAhead(bool wait);
+    // is read ahead; WhileInputWaits stops sooner, when no more input waits.
+    void ReadAhead(ReadAheadMode mode);
     // The next key for a screen, waiting for it; nothing at the end of input.
     std::optional<KeyInfo> NextScreenKey();
     // Moves the view when the key or report asks for it; true when it is not for a screen.
@@ -85,6 +92,7 @@ private:
     mutable std::mutex mutex_;
     ScreenBuffer buffer_;
     bool cursorVisible_ = true;
+    std::uint64_t sizeChanges_ = 0;
     // The line being read, while one is: a resize redraws it.
     std::optional<EchoField> field_;
     // A key KeyAvailable read ahead for the screen; an empty one is the end of input.

@@ -121,6 +121,13 @@ public:
     virtual bool KeyAvailable() = 0;
     // The key that waits, left for the next read; nothing when none does. Never blocks.
     virtual std::optional<KeyInfo> PeekKey() = 0;
+    // Counts the changes of the window's size, so that a screen can tell whether the size it drew
+    // its picture at is still the window's.
+    virtual std::uint64_t SizeChanges() = 0;
+    // Waits for one key as ReadKey does, unless the window's size changed since SizeChanges gave
+    // `drawnAt` (taken before the picture was drawn): then it returns nothing at once, so that the
+    // screen draws its picture again at the new size before it reads on.
+    virtual std::optional<KeyInfo> ReadKeyUnlessResized(std::uint64_t drawnAt) = 0;
     // Drops every key that waits (the end of input stays), so that the next key read was pressed
     // after what the screen shows now. Never blocks.
     void DiscardWaitingKeys();

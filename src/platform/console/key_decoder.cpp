@@ -385,7 +385,7 @@ KeyInfo KeyForCharacter(char32_t ch) {
 
 void KeyDecoder::Feed(std::span<const std::uint8_t> bytes) {
     pending_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    Decode(false);
+    Decode(Input::MayContinue);
 }
 
 std::optional<KeyInfo> KeyDecoder::Next() {
@@ -397,7 +397,7 @@ std::optional<KeyInfo> KeyDecoder::Next() {
     return key;
 }
 
-void KeyDecoder::Flush() { Decode(true); }
+void KeyDecoder::Flush() { Decode(Input::Quiet); }
 
 std::size_t KeyDecoder::SkipTail(std::string_view bytes) {
     std::size_t pos = 0;
@@ -432,7 +432,8 @@ std::size_t KeyDecoder::SkipTail(std::string_view bytes) {
     return pos;
 }
 
-void KeyDecoder::Decode(bool quiet) {
+void KeyDecoder::Decode(Input input) {
+    const bool quiet = input == Input::Quiet;
     std::string_view rest(pending_);
     for (;;) {
         rest.remove_prefix(SkipTail(rest));

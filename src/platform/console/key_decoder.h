@@ -42,7 +42,9 @@ private:
     // What the bytes after an over-long sequence or string belong to, until it ends.
     enum class Skipping { None, SequenceTail, StringTail };
 
-    void Decode(bool quiet);
+    // Whether more bytes may still come to complete what is pending, or the input went quiet.
+    enum class Input { MayContinue, Quiet };
+    void Decode(Input input);
     // The number of leading bytes that belong to the over-long sequence or string being skipped.
     std::size_t SkipTail(std::string_view bytes);
 

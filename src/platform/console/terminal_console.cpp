@@ -3,12 +3,15 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <string_view>
@@ -139,6 +142,11 @@ TerminalConsole::TerminalConsole()
         WriteAll("\x1b[?1049h\x1b[0m\x1b[H\x1b[2J");
         WriteAll(kMouseOn);
     }
+    resizeWake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (resizeWake_ < 0) {
+        RestoreTerminal();
+        throw Program::IoError("The console cannot wait for resizes.");
+    }
     std::atexit(RestoreAtExit);
     std::set_terminate(RestoreOnTerminate);
 
@@ -154,6 +162,7 @@ TerminalConsole::~TerminalConsole() {
     activeConsole = nullptr;
     StopThreads();
     RestoreTerminal();
+    ::close(resizeWake_);
     const sigset_t signals = HandledSignals();
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
@@ -205,6 +214,8 @@ void TerminalConsole::SignalLoop() {
                 dirty_ = true;
             }
             renderWake_.notify_all();
+            const std::uint64_t one = 1;
+            (void)!::write(resizeWake_, &one, sizeof one);
             continue;
         }
         // A signal that ends the program: leave no temporary file, put the terminal back, then die
@@ -250,8 +261,7 @@ void TerminalConsole::RenderLoop() {
             resized = std::exchange(resized_, false);
         }
         if (resized) {
-            const std::pair<int, int> size = TerminalSize();
-            ResizeBuffer(size.first, size.second);
+            FollowTerminalSize();
             renderer_.Invalidate();
         }
         const bool cursorVisible = CursorVisible();
@@ -293,7 +303,38 @@ bool TerminalConsole::ReadInput(int timeoutMs) {
         // The quiet that ends an incomplete sequence is counted from the last byte, so a long
         // terminal string that arrives in several reads is not cut.
         lastRead_ = Clock::now();
+        FollowTerminalSize();
     }
+    return true;
+}
+
+void TerminalConsole::FollowTerminalSize() {
+    const std::pair<int, int> size = TerminalSize();
+    if (size.first == WindowWidth() && size.second == WindowHeight()) {
+        return;
+    }
+    ResizeBuffer(size.first, size.second);
+    {
+        std::lock_guard lock(renderMutex_);
+        resized_ = true;
+        dirty_ = true;
+    }
+    renderWake_.notify_all();
+}
+
+bool TerminalConsole::WaitForInputOrResize() {
+    int timeoutMs = -1;
+    if (DecoderWaits()) {
+        const auto left = kEscapeWait - (Clock::now() - lastRead_);
+        timeoutMs = std::max(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+    }
+    std::array<pollfd, 2> waits{pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{resizeWake_, POLLIN, 0}};
+    ::poll(waits.data(), waits.size(), timeoutMs);
+    if ((waits[1].revents & POLLIN) != 0) {
+        std::uint64_t resizes = 0;
+        (void)!::read(resizeWake_, &resizes, sizeof resizes);
+    }
+    FollowTerminalSize();
     return true;
 }
 

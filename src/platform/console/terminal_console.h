@@ -40,6 +40,7 @@ public:
 protected:
     std::optional<KeyInfo> NextKey() override;
     bool InputWaiting() override;
+    bool WaitForInputOrResize() override;
     void OnChanged() override;
 
 private:
@@ -49,6 +50,10 @@ private:
     bool ReadInput(int timeoutMs);
     // True while the decoder waits for more bytes or for the quiet that ends a sequence.
     bool DecoderWaits() const;
+    // The buffer takes the terminal's size of the moment, when it differs. The screen thread calls
+    // it too, so that keys typed after a resize are read at the new size even before the signal
+    // thread has told of it.
+    void FollowTerminalSize();
 
     TerminalSignalGuard signalGuard_;
     KeyDecoder decoder_;
@@ -63,6 +68,10 @@ private:
     // The render thread's: the frame it fills, kept for the window's size.
     Frame frame_;
     FrameRenderer renderer_;
+
+    // Readable once the window was resized, so that a screen waiting for a key wakes to draw
+    // itself again.
+    int resizeWake_ = -1;
 
     std::thread renderThread_;
     std::thread signalThread_;

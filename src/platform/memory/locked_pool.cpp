@@ -105,7 +105,7 @@ void* LockedPool::AllocateInChunk(std::size_t size, Use use) {
     Ranges& free = freeBySize_[Index(use)];
     auto fit = free.lower_bound({size, nullptr});
     if (fit == free.end()) {
-        Mapping& chunk = MapNew(chunkBytes_, false, use);
+        Mapping& chunk = MapNew(chunkBytes_, MappingKind::Chunk, use);
         InsertFreeRange(chunk.base, chunk.size, &chunk);
         ++emptyChunks_;
         keptBytes_ += chunk.size;
@@ -150,7 +150,7 @@ void* LockedPool::AllocateLarge(std::size_t size, Use use) {
         keptBytes_ -= kept->first;
         mapping->keptEntry = keptLarge.extract(kept);
     } else {
-        mapping = &MapNew(mappingSize, true, use);
+        mapping = &MapNew(mappingSize, MappingKind::Large, use);
         try {
             blocks_.emplace(mapping->base, Block{size, mapping});
         } catch (...) {
@@ -261,12 +261,12 @@ void LockedPool::AddFreeRange(std::byte* at, std::size_t size, Mapping* chunk) n
     InsertFreeRange(at, size, chunk);
 }
 
-LockedPool::Mapping& LockedPool::MapNew(std::size_t size, bool large, Use use) {
+LockedPool::Mapping& LockedPool::MapNew(std::size_t size, MappingKind kind, Use use) {
     Mapping mapping;
     mapping.size = size;
-    mapping.large = large;
+    mapping.large = kind == MappingKind::Large;
     mapping.use = use;
-    if (large) {
+    if (mapping.large) {
         // Made in place of a mapping no size can have, and taken out at once.
         mapping.keptEntry = keptLarge_[0].extract(keptLarge_[0].emplace(0, nullptr).first);
     }

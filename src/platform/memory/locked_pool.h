@@ -91,7 +91,9 @@ private:
     void AddFreeRange(std::byte* at, std::size_t size, Mapping* chunk) noexcept;
     void InsertFreeRange(std::byte* at, std::size_t size, Mapping* chunk) noexcept;
     void RemoveFreeRange(FreeByStart::iterator range) noexcept;
-    Mapping& MapNew(std::size_t size, bool large, Use use);
+    // A chunk holds many small blocks; a large mapping holds one block.
+    enum class MappingKind { Chunk, Large };
+    Mapping& MapNew(std::size_t size, MappingKind kind, Use use);
     void Unmap(Mapping& mapping) noexcept;
     // Counts the pages of a block as used, locking those that were not yet; the reverse.
     void UsePages(Mapping& mapping, std::byte* at, std::size_t size) noexcept;

@@ -46,13 +46,17 @@ void AppendUtf8(String& out, char32_t codePoint) {
 bool IsShownAsItIs(char32_t c);
 // The zero-width non-joiner and joiner, U+200C and U+200D: shown only inside a sequence.
 inline bool IsJoiner(char32_t c) { return c == 0x200C || c == 0x200D; }
+// The characters whose cells a terminal decides by the character before or after them: joiners,
+// presentation selectors, skin-tone modifiers, the keycap mark and regional indicators. Terminals
+// disagree on how many cells they join into, so such a sequence is never sent as it is.
+bool DependsOnNeighbours(char32_t c);
 // What the terminal gets for the code point c between the code points before and after it (0 at
-// either end of the text): c when it is shown as it is, or when it is a joiner between two such
-// characters; else U+FFFD.
-inline char32_t ShownCodePoint(char32_t before, char32_t c, char32_t after) {
-    const bool shown = IsShownAsItIs(c) || (IsJoiner(c) && IsShownAsItIs(before) && IsShownAsItIs(after));
-    return shown ? c : kReplacementCharacter;
-}
+// either end of the text): c when it is shown as it is and no terminal would give it cells of its
+// neighbours or its neighbours cells of it; else U+FFFD. A joiner is sent only between two
+// characters shown as they are, neither of them part of an emoji; a skin-tone modifier, a
+// presentation selector or a keycap mark after the character it would change, and a regional
+// indicator after another, become U+FFFD, so each character keeps the cells counted for it.
+char32_t ShownCodePoint(char32_t before, char32_t c, char32_t after);
 // Calls shown(i, code point) with each code point of the text as ShownCodePoint gives it; shown may
 // replace code point i in place, as each is judged by its neighbours as they came.
 template <typename Shown>

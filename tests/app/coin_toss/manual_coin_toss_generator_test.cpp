@@ -86,7 +86,6 @@ protected:
     }
     // The options menu under the result; its "Main Menu" item returns.
     void QueueOptionsMainMenu() { console.QueueKey(Key::D0 + 3, U'3'); }
-    void QueueEscape() { console.QueueKey(Key::Escape, U'\x1b'); }
     void QueueBackspace() { console.QueueKey(Key::Backspace, U'\b'); }
     void RunUntilScriptEnds() {
         EXPECT_THROW(Program::StartManualCoinTossGenerator(), TestConsole::ScriptExhausted);
@@ -130,7 +129,7 @@ TEST_F(ManualCoinToss, EscapeBeforeTheLengthChangesNothing) {
     for (const std::string& keys : {std::string(), std::string("H"), std::string("t")}) {
         Program::bip39Passphrase = "kept";
         console.QueueText(keys);
-        QueueEscape();
+        console.QueueEscape();
         Program::StartManualCoinTossGenerator();
         EXPECT_EQ(console.PendingInput(), 0u);
         EXPECT_EQ(Program::wordCount, 24);
@@ -142,7 +141,7 @@ TEST_F(ManualCoinToss, EscapeDuringCaptureKeepsTheLengthAndDropsThePassphrase) {
     Program::bip39Passphrase = "dropped";
     QueueStart('H', 1);
     console.QueueText("HTH");
-    QueueEscape();
+    console.QueueEscape();
     Program::StartManualCoinTossGenerator();
     EXPECT_EQ(console.PendingInput(), 0u);
     EXPECT_EQ(Program::wordCount, 12);
@@ -154,7 +153,7 @@ TEST_F(ManualCoinToss, EscapeDuringCaptureKeepsTheLengthAndDropsThePassphrase) {
         console.QueueKey(Key::D0 + 1, U'1');
     }
     QueueStart('T', 3);
-    QueueEscape();
+    console.QueueEscape();
     EXPECT_THROW(Program::Main(), TestConsole::ScriptExhausted);
     EXPECT_EQ(console.Row(4), "1. Generate");
     EXPECT_EQ(console.Row(10), "Select An Option:");

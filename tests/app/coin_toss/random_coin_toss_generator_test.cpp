@@ -53,12 +53,6 @@ class RandomCoinTossGenerator : public testing::Test {
 protected:
     void SetUp() override { Program::Initialize(); }
 
-    void ChooseLength(int words) {
-        const int choice = words == 12 ? 1 : words == 18 ? 2 : 3;
-        console.QueueKey(Key::D0 + choice, static_cast<char32_t>('0' + choice));
-        // The worker's first step: from here on it takes one step per advance.
-        console.QueueAdvance(milliseconds(0));
-    }
     void Letter(char letter) { console.QueueText(std::string(1, letter)); }
     void Space() { console.QueueKey(Key::Spacebar, U' '); }
     void Escape() { console.QueueKey(Key::Escape, U'\x1b'); }
@@ -75,19 +69,6 @@ protected:
 
     void Run() { Program::StartRandomCoinTossGenerator(); }
     void RunUntilScriptEnds() { EXPECT_THROW(Run(), TestConsole::ScriptExhausted); }
-    // Leaves the options menu through its "Main Menu" item (advanced wallet options off).
-    void RunThroughOptionsMenu() {
-        console.QueueKey(Key::D0 + 3, U'3');
-        Run();
-        EXPECT_EQ(console.PendingInput(), 0u);
-    }
-
-    // The options menu starts at column 0 of the row, under the result.
-    void ExpectOptionsMenuAt(int row) {
-        EXPECT_EQ(console.Row(row - 1), "");
-        EXPECT_EQ(console.Row(row), "Mnemonic Seed Options");
-        EXPECT_EQ(console.Row(row + 7), "Select Option:");
-    }
 
     GeneratorDriver driver;
     DrivenConsole console{driver, 120, 30};
@@ -123,11 +104,11 @@ TEST_F(RandomCoinTossGenerator, RefusesToStartInAWindowBelowItsNarrowestLayout) 
 
 TEST_F(RandomCoinTossGenerator, MainRoadOf24WordsAt80By24) {
     console.Resize(80, 24);
-    ChooseLength(24);
+    console.ChooseLength(24);
     for (int bit = 0; bit < 256; ++bit) {
         CaptureBit(1);
     }
-    RunThroughOptionsMenu();
+    RunThroughOptionsMenu(console, Program::StartRandomCoinTossGenerator);
     std::vector<std::string> words(24, "zoo");
     words.back() = "vote";
     EXPECT_EQ(Program::mnemonicWords, words);
@@ -140,12 +121,12 @@ TEST_F(RandomCoinTossGenerator, MainRoadOf24WordsAt80By24) {
     EXPECT_EQ(console.Row(20), ResultRow(1, {"zoo", "zoo", "zoo", "zoo", "zoo"}));
     EXPECT_EQ(console.Row(24), ResultRow(21, {"zoo", "zoo", "zoo", "vote"}));
     EXPECT_EQ(console.ForegroundAt(48, 24), ConsoleColor::Green);
-    ExpectOptionsMenuAt(27);
+    ExpectOptionsMenuAt(console, 27);
 }
 
 TEST_F(RandomCoinTossGenerator, AWrongSpeedMessageBreaksOntoTheRowsBelowInANarrowWindow) {
     console.Resize(80, 24);
-    ChooseLength(24);
+    console.ChooseLength(24);
     Letter('S');
     Letter('M');
     console.QueueLine("17");
@@ -219,7 +200,7 @@ TEST_F(RandomCoinTossGenerator, CaptureLayoutForEachLength) {
     for (const Layout& layout : kLayouts) {
         SCOPED_TRACE(layout.words);
         Program::bip39Passphrase = "cleared once the length is chosen";
-        ChooseLength(layout.words);
+        console.ChooseLength(layout.words);
         Escape();
         Run();
         EXPECT_EQ(Program::wordCount, layout.words);
@@ -237,7 +218,7 @@ TEST_F(RandomCoinTossGenerator, CaptureLayoutForEachLength) {
 }
 
 TEST_F(RandomCoinTossGenerator, SpaceCapturesTheSideShownAlsoWhenHidden) {
-    ChooseLength(12);
+    console.ChooseLength(12);
     Space();
     Letter('H');
     OneFlip();
@@ -255,7 +236,7 @@ TEST_F(RandomCoinTossGenerator, SpaceCapturesTheSideShownAlsoWhenHidden) {
 }
 
 TEST_F(RandomCoinTossGenerator, ResetShowsZeroAndDropsThePartialFlip) {
-    ChooseLength(18);
+    console.ChooseLength(18);
     OneFlip();
     Space();
     console.QueueAdvance(milliseconds(50));  // 0.8 of a flip
@@ -271,7 +252,7 @@ TEST_F(RandomCoinTossGenerator, ResetShowsZeroAndDropsThePartialFlip) {
 
 TEST_F(RandomCoinTossGenerator, RestartClearsTheBitsAndKeepsSpeedModeAndHiding) {
     driver.QueueRandom(1999);  // shuffle countdown: longer than the test's flips
-    ChooseLength(24);
+    console.ChooseLength(24);
     Letter('S');
     Letter('S');
     Letter('H');
@@ -289,7 +270,7 @@ TEST_F(RandomCoinTossGenerator, RestartClearsTheBitsAndKeepsSpeedModeAndHiding) 
 }
 
 TEST_F(RandomCoinTossGenerator, SpeedModeQuestionOnTheSpeedRow) {
-    ChooseLength(18);
+    console.ChooseLength(18);
     Letter('S');
     RunUntilScriptEnds();
     EXPECT_EQ(console.Row(14), "Choose speed mode - Manual (M), Automatic (A), Shuffle (S):");
@@ -302,7 +283,7 @@ TEST_F(RandomCoinTossGenerator, ManualSpeedOfOneFlip) {
         EXPECT_EQ(console.ForegroundAt(0, 12), ConsoleColor::Cyan);
         EXPECT_EQ(console.ForegroundAt(118, 12), ConsoleColor::Cyan);
     });
-    ChooseLength(12);
+    console.ChooseLength(12);
     OneFlip();
     Letter('S');
     Letter('M');
@@ -325,7 +306,7 @@ TEST_F(RandomCoinTossGenerator, AutomaticSpeedIsDrawnFromOneToSixteen) {
     std::string shown;
     driver.OnWait([&] { shown = console.Row(12); });
     driver.QueueRandom(5);
-    ChooseLength(12);
+    console.ChooseLength(12);
     Letter('S');
     Letter('A');
     Escape();
@@ -338,7 +319,7 @@ TEST_F(RandomCoinTossGenerator, ShuffleModeUntilManualEndsIt) {
     driver.QueueRandom(100);  // first countdown
     driver.QueueRandom(2);    // the speed once it runs out
     driver.QueueRandom(1000);
-    ChooseLength(12);
+    console.ChooseLength(12);
     Letter('S');
     Letter('S');
     console.QueueAdvance(milliseconds(100));  // the countdown runs out: 2 per second, no whole flip
@@ -352,7 +333,7 @@ TEST_F(RandomCoinTossGenerator, ShuffleModeUntilManualEndsIt) {
 
     // The next run starts at 16 flips per second with shuffle mode off and the coin at 0.
     driver.QueueRandom(100);
-    ChooseLength(12);
+    console.ChooseLength(12);
     Letter('S');
     Letter('S');
     Letter('S');
@@ -364,7 +345,7 @@ TEST_F(RandomCoinTossGenerator, ShuffleModeUntilManualEndsIt) {
 }
 
 TEST_F(RandomCoinTossGenerator, LeavingTheSpeedPromptChangesNothing) {
-    ChooseLength(12);
+    console.ChooseLength(12);
     Letter('S');
     Letter('M');
     console.QueueLine("17");
@@ -384,7 +365,7 @@ TEST_F(RandomCoinTossGenerator, LeavingTheSpeedPromptChangesNothing) {
 
 TEST_F(RandomCoinTossGenerator, EscapeDuringCaptureDropsTheBits) {
     Program::mnemonicWords.assign(24, "zoo");
-    ChooseLength(18);
+    console.ChooseLength(18);
     Space();
     Escape();
     Run();
@@ -404,11 +385,11 @@ TEST_F(RandomCoinTossGenerator, FinishedScreenForEachLength) {
         SCOPED_TRACE(layout.words);
         std::string status;
         driver.OnWait([&] { status = console.Row(layout.statusRow); });
-        ChooseLength(layout.words);
+        console.ChooseLength(layout.words);
         for (int bit = 0; bit < layout.targetBits; ++bit) {
             Space();  // the coin stands at 0
         }
-        RunThroughOptionsMenu();
+        RunThroughOptionsMenu(console, Program::StartRandomCoinTossGenerator);
         EXPECT_EQ(status, "Calculating mnemonic / checksum...");
         std::vector<std::string> words(static_cast<std::size_t>(layout.words), "abandon");
         words.back() = expected[i].last;
@@ -432,16 +413,16 @@ TEST_F(RandomCoinTossGenerator, FinishedScreenForEachLength) {
         EXPECT_EQ(console.ForegroundAt(80, lastRow), ConsoleColor::Green);
         EXPECT_EQ(console.ForegroundAt(64, lastRow), ConsoleColor::Default);
         EXPECT_EQ(console.Row(lastRow + 1), "");
-        ExpectOptionsMenuAt(layout.optionsRow);
+        ExpectOptionsMenuAt(console, layout.optionsRow);
     }
 }
 
 TEST_F(RandomCoinTossGenerator, FlippedBitsMakeTheMnemonic) {
-    ChooseLength(12);
+    console.ChooseLength(12);
     for (int bit = 0; bit < 128; ++bit) {
         CaptureBit(1);
     }
-    RunThroughOptionsMenu();
+    RunThroughOptionsMenu(console, Program::StartRandomCoinTossGenerator);
     std::vector<std::string> words(12, "zoo");
     words.back() = "wrong";
     EXPECT_EQ(Program::mnemonicWords, words);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 // A key code no key has: marks a clock advance in the script; its character holds the milliseconds.
@@ -102,4 +104,22 @@ std::optional<Platform::KeyInfo> DrivenConsole::NextKey() {
         }
         driver_.Advance(std::chrono::milliseconds(key->keyChar));
     }
+}
+
+void DrivenConsole::ChooseLength(int words) {
+    const int choice = words == 12 ? 1 : words == 18 ? 2 : 3;
+    QueueKey(Platform::Key::D0 + choice, static_cast<char32_t>('0' + choice));
+    QueueAdvance(std::chrono::milliseconds(0));
+}
+
+void RunThroughOptionsMenu(TestConsole& console, const std::function<void()>& generator) {
+    console.QueueKey(Platform::Key::D0 + 3, U'3');
+    generator();
+    EXPECT_EQ(console.PendingInput(), 0u);
+}
+
+void ExpectOptionsMenuAt(TestConsole& console, int row) {
+    EXPECT_EQ(console.Row(row - 1), "");
+    EXPECT_EQ(console.Row(row), "Mnemonic Seed Options");
+    EXPECT_EQ(console.Row(row + 7), "Select Option:");
 }

@@ -62,6 +62,9 @@ public:
         : TestConsole(windowWidth, windowHeight), driver_(driver) {}
 
     void QueueAdvance(std::chrono::milliseconds duration);
+    // The length menu's key for 12, 18 or 24 words, then the worker's first step: from there on
+    // it takes one step per advance.
+    void ChooseLength(int words);
     bool KeyAvailable() override;
 
 protected:
@@ -70,3 +73,10 @@ protected:
 private:
     GeneratorDriver& driver_;
 };
+
+// Runs the generator and leaves the options menu after it through its "Main Menu" item (advanced
+// wallet options off); every queued key is used.
+void RunThroughOptionsMenu(TestConsole& console, const std::function<void()>& generator);
+
+// The options menu starts at column 0 of the row, under the result.
+void ExpectOptionsMenuAt(TestConsole& console, int row);

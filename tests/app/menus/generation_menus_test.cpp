@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/menus/length_menu.h"
 #include "app/menus/main_menu.h"
 #include "core/program_state.h"
 #include "support/test_console.h"
@@ -33,13 +32,6 @@ const std::vector<std::string> kGenerationMethodRows =
 const std::vector<std::string> kCoinTossMethodRows =
     MethodMenuRows("Coin Toss Method", "1. Manual (Recommended)", "2. Random");
 
-std::vector<std::string> LengthMenuRows() {
-    std::vector<std::string> rows = TitleRows("Tavrolin");
-    rows.insert(rows.end(), {"Choose Mnemonic Seed Length:", "", "1. 12 Words", "2. 18 Words", "3. 24 Words", "",
-                             "Select An Option [1-3] (ESC To Go Back):"});
-    return rows;
-}
-
 class GenerationMenus : public testing::Test {
 protected:
     void SetUp() override { Program::Initialize(); }
@@ -47,7 +39,6 @@ protected:
     void QueueDigit(int digit, bool keypad = false) {
         console.QueueKey((keypad ? Key::NumPad0 : Key::D0) + digit, static_cast<char32_t>(U'0' + digit));
     }
-    void QueueEscape() { console.QueueKey(Key::Escape, U'\x1b'); }
 
     // Runs the main menu until the script runs out, so the test sees where control ended.
     void RunMainMenu() { EXPECT_THROW(Program::Main(), TestConsole::ScriptExhausted); }
@@ -102,8 +93,8 @@ TEST_F(GenerationMenus, InvalidKeyShowsARedLineAndAnyNextKeyRedraws) {
 
         // The key after the message, even Escape, only redraws; a further Escape leaves.
         QueueDigit(3);
-        QueueEscape();
-        QueueEscape();
+        console.QueueEscape();
+        console.QueueEscape();
         run();
         EXPECT_EQ(console.PendingInput(), 0u);
         EXPECT_EQ(console.Rows(0, 7), *rows);
@@ -118,7 +109,7 @@ TEST_F(GenerationMenus, KeysThatAreNoChoiceAreInvalid) {
     for (int key : keys) {
         console.QueueKey(key);
         console.QueueKey(Key::Escape);  // the any-key after the message
-        QueueEscape();
+        console.QueueEscape();
         Program::StartCoinTossGenerator();
         EXPECT_EQ(console.PendingInput(), 0u) << "key " << key;
     }
@@ -126,13 +117,13 @@ TEST_F(GenerationMenus, KeysThatAreNoChoiceAreInvalid) {
 
 TEST_F(GenerationMenus, EscapeInEitherMethodMenuLeadsToTheMainMenu) {
     QueueDigit(1);
-    QueueEscape();
+    console.QueueEscape();
     RunMainMenu();
     ExpectMainMenu();
 
     QueueDigit(1);
     QueueDigit(1, true);
-    QueueEscape();
+    console.QueueEscape();
     RunMainMenu();
     ExpectMainMenu();
 }
@@ -148,66 +139,10 @@ TEST_F(GenerationMenus, AfterAGeneratorReturnsTheMainMenuIsShown) {
         for (int key : path) {
             console.QueueKey(key);
         }
-        QueueEscape();
+        console.QueueEscape();
         RunMainMenu();
         ExpectMainMenu();
     }
-}
-
-TEST_F(GenerationMenus, LengthMenuShowsTheThreeLengths) {
-    EXPECT_THROW(Program::PromptMnemonicLength(), TestConsole::ScriptExhausted);
-    EXPECT_EQ(console.Rows(0, 10), LengthMenuRows());
-    EXPECT_EQ(console.GetCursorPosition().column, 41);
-    EXPECT_EQ(console.GetCursorPosition().row, 10);
-}
-
-TEST_F(GenerationMenus, LengthMenuReturnsTheChosenLength) {
-    struct Case {
-        int key;
-        std::optional<std::int32_t> length;
-    };
-    const std::vector<Case> cases = {
-        {Key::D0 + 1, 12},     {Key::D0 + 2, 18},     {Key::D0 + 3, 24},   {Key::NumPad0 + 1, 12},
-        {Key::NumPad0 + 2, 18}, {Key::NumPad0 + 3, 24}, {Key::Escape, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        console.QueueKey(c.key);
-        EXPECT_EQ(Program::PromptMnemonicLength(), c.length) << "key " << c.key;
-        EXPECT_EQ(console.PendingInput(), 0u);
-    }
-    // The menu itself changes no shared state.
-    EXPECT_EQ(Program::wordCount, 24);
-}
-
-TEST_F(GenerationMenus, LengthMenuInvalidKeyWaitsForEnterOrEscape) {
-    QueueDigit(4);
-    QueueEscape();
-    EXPECT_EQ(Program::PromptMnemonicLength(), std::nullopt);
-    EXPECT_EQ(console.Row(11), "Invalid Selection. Press Enter To Try Again, or ESC To Go Back.");
-    EXPECT_EQ(console.ForegroundAt(0, 11), ConsoleColor::Red);
-    EXPECT_EQ(console.GetForegroundColor(), ConsoleColor::Default);
-
-    // Other keys, digits included, do nothing until Enter or Escape.
-    console.QueueKey(Key::LeftArrow);
-    console.QueueText("ab1");
-    console.QueueKey(Key::Spacebar, U' ');
-    EXPECT_THROW(Program::PromptMnemonicLength(), TestConsole::ScriptExhausted);
-    EXPECT_EQ(console.Rows(0, 10), LengthMenuRows());
-    EXPECT_EQ(console.Row(11), "Invalid Selection. Press Enter To Try Again, or ESC To Go Back.");
-    EXPECT_EQ(console.Row(12), "");
-    EXPECT_EQ(console.GetCursorPosition().row, 12);
-
-    console.QueueKey(Key::PageUp);
-    console.QueueText("9");
-    console.QueueKey(Key::Enter, U'\r');
-    EXPECT_THROW(Program::PromptMnemonicLength(), TestConsole::ScriptExhausted);
-    EXPECT_EQ(console.Rows(0, 10), LengthMenuRows());
-    EXPECT_EQ(console.Row(11), "") << "Enter draws the menu again";
-
-    console.QueueKey(Key::DownArrow);
-    console.QueueKey(Key::Enter, U'\r');
-    QueueDigit(2, true);
-    EXPECT_EQ(Program::PromptMnemonicLength(), 18);
 }
 
 }  // namespace

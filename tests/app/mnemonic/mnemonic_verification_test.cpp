@@ -36,14 +36,20 @@ const KeyInfo kEnter{Key::Enter, U'\r'};
 const KeyInfo kBackspace{Key::Backspace, U'\b'};
 const KeyInfo kEscape{Key::Escape, U'\x1b'};
 
-// One step of a key script: typed text (one key per character) or a single key.
+// The user waits for the screen: the keys after it are pressed once it waits for input.
+struct Wait {};
+constexpr Wait kWait;
+
+// One step of a key script: typed text (one key per character), a single key or a wait.
 struct Press {
     Press(const char* text) : text(text) {}
     Press(std::string text) : text(std::move(text)) {}
     Press(KeyInfo key) : key(key), isKey(true) {}
+    Press(Wait) : isWait(true) {}
     std::string text;
     KeyInfo key{};
     bool isKey = false;
+    bool isWait = false;
 };
 using Keys = std::vector<Press>;
 
@@ -65,7 +71,7 @@ Keys operator+(Keys a, const Keys& b) {
 std::string Describe(const Keys& keys) {
     std::string text;
     for (const Press& press : keys) {
-        text += press.isKey ? "<" + std::to_string(press.key.key) + ">" : press.text;
+        text += press.isWait ? "<wait>" : press.isKey ? "<" + std::to_string(press.key.key) + ">" : press.text;
     }
     return text;
 }
@@ -76,7 +82,9 @@ protected:
 
     void Queue(const Keys& keys) {
         for (const Press& press : keys) {
-            if (press.isKey) {
+            if (press.isWait) {
+                console.QueuePause();
+            } else if (press.isKey) {
                 console.QueueKey(press.key.key, press.key.keyChar);
             } else {
                 console.QueueText(press.text);
@@ -387,7 +395,7 @@ TEST_F(Verification, EscapeReturnsWithoutAResult) {
 
 TEST_F(Verification, ResultScreenWaitsForEnterOrEscape) {
     const Keys mnemonic = Keys{"1"} + Words("abandon", 11) + Keys{"abandon", kSpace};
-    const Keys ignored = {"a", "1", kSpace, kTab, kUp, kBackspace};
+    const Keys ignored = {kWait, "a", "1", kSpace, kTab, kUp, kBackspace};
 
     Queue(mnemonic + ignored);
     EXPECT_FALSE(Run());
@@ -402,14 +410,14 @@ TEST_F(Verification, ResultScreenWaitsForEnterOrEscape) {
 }
 
 TEST_F(Verification, EnterVerifiesAnotherMnemonicWithAFreshList) {
-    Queue(Keys{"1"} + Words("abandon", 12) + Keys{kEnter});
+    Queue(Keys{"1"} + Words("abandon", 12) + Keys{kWait, kEnter});
     EXPECT_FALSE(Run());
     EXPECT_EQ(console.Row(4), "Choose Mnemonic Seed Length:");
     EXPECT_EQ(console.Row(10), "Select An Option [1-3] (ESC To Go Back):");
     EXPECT_EQ(console.Row(11), "") << "the screen is cleared";
 
     // Words of the first verification would make the second one too long.
-    Queue(Keys{"1"} + Words("abandon", 12) + Keys{kEnter, "1"} + Words("abandon", 11) + Keys{kTab});
+    Queue(Keys{"1"} + Words("abandon", 12) + Keys{kWait, kEnter, "1"} + Words("abandon", 11) + Keys{kTab});
     EXPECT_FALSE(Run());
     EXPECT_EQ(console.Row(4), "Enter a 12-word BIP-39 mnemonic.");
     EXPECT_EQ(console.Row(kFirstWordRow), " 1. abandon");
@@ -417,11 +425,29 @@ TEST_F(Verification, EnterVerifiesAnotherMnemonicWithAFreshList) {
     EXPECT_EQ(console.Row(21), "Mnemonic Seed Is Valid.");
 }
 
+// A paste of the words with an Enter after each and one Enter more: the last Enter came before
+// the result and does not dismiss it; a key pressed once the result shows does.
+TEST_F(Verification, KeysTypedAheadOfTheResultDoNotDismissIt) {
+    Keys pasted{"1"};
+    for (int i = 0; i < 11; ++i) {
+        pasted = pasted + Keys{"abandon", kEnter};
+    }
+    Queue(pasted + Keys{"about", kEnter, kEnter, kEscape});
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(console.Row(21), "Mnemonic Seed Is Valid.");
+    EXPECT_EQ(console.Row(23), kPressEnter);
+    EXPECT_EQ(console.GetCursorPosition().row, 24);
+
+    Queue(pasted + Keys{"about", kEnter, kEnter, kWait, kEscape});
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(console.PendingInput(), 0u);
+}
+
 TEST_F(Verification, LeavesTheCurrentMnemonicAlone) {
     Program::wordCount = 18;
     Program::mnemonicWords = TestData::SecureWordsOf(std::vector<std::string>(18, "zoo"));
     Program::bip39Passphrase = "secret";
-    Queue(Keys{"1"} + Words("abandon", 11) + Keys{kTab, kEscape});
+    Queue(Keys{"1"} + Words("abandon", 11) + Keys{kTab, kWait, kEscape});
     EXPECT_TRUE(Run());
     EXPECT_EQ(Program::wordCount, 18);
     EXPECT_EQ(Program::mnemonicWords, std::vector<std::string>(18, "zoo"));
@@ -434,13 +460,15 @@ TEST_F(Verification, NarrowWindowStillVerifies) {
         SCOPED_TRACE(width);
         TestConsole narrow(width, 6);
         Platform::ScopedConsole narrowScope(narrow);
-        for (const Press& press : Keys{"1", "x"} + Words("abandon", 11) + Keys{kTab, kEscape}) {
+        for (const Press& press : Keys{"1", "x"} + Words("abandon", 11) + Keys{kTab}) {
             if (press.isKey) {
                 narrow.QueueKey(press.key.key, press.key.keyChar);
             } else {
                 narrow.QueueText(press.text);
             }
         }
+        narrow.QueuePause();
+        narrow.QueueKey(kEscape.key, kEscape.keyChar);
         EXPECT_NO_THROW(Program::VerifyMnemonicSeed());
         EXPECT_EQ(narrow.PendingInput(), 0u);
         std::string screen;

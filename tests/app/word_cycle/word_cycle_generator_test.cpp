@@ -22,7 +22,6 @@ const std::vector<std::string> kControls = {
     "Controls", "[Space] Capture Number | [S] Speed | [H] Hide / Show Timer",
     "[R] Reset | [X] Restart | [ESC] Main Menu"};
 
-int LengthKey(int words) { return Key::D0 + (words == 12 ? 1 : words == 18 ? 2 : 3); }
 int GridRows(int words) { return (words + 5) / 6; }
 
 // 16-column word grid cells, as the screen shows them (trailing spaces of the row trimmed).
@@ -42,11 +41,6 @@ class WordCycleGenerator : public testing::Test {
 protected:
     void SetUp() override { Program::Initialize(); }
 
-    void ChooseLength(int words) {
-        console.QueueKey(LengthKey(words), static_cast<char32_t>('0' + (LengthKey(words) - Key::D0)));
-        // The worker's first step: from here on it takes one step per advance.
-        console.QueueAdvance(milliseconds(0));
-    }
     void Key(int code, char32_t ch = 0) { console.QueueKey(code, ch); }
     void Letter(char letter) { console.QueueText(std::string(1, letter)); }
     void Space() { Key(Key::Spacebar, U' '); }
@@ -58,20 +52,7 @@ protected:
     }
 
     void Run() { Program::StartWordCycleGenerator(); }
-    // Leaves the options menu through its "Main Menu" item (advanced wallet options off).
-    void RunThroughOptionsMenu() {
-        console.QueueKey(Key::D0 + 3, U'3');
-        Run();
-        EXPECT_EQ(console.PendingInput(), 0u);
-    }
     void RunUntilScriptEnds() { EXPECT_THROW(Program::StartWordCycleGenerator(), TestConsole::ScriptExhausted); }
-
-    // The options menu starts at column 0 of the row, under the result.
-    void ExpectOptionsMenuAt(int row) {
-        EXPECT_EQ(console.Row(row - 1), "");
-        EXPECT_EQ(console.Row(row), "Mnemonic Seed Options");
-        EXPECT_EQ(console.Row(row + 7), "Select Option:");
-    }
 
     void ExpectGreen(int firstColumn, int lastColumn, int row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
@@ -99,7 +80,7 @@ TEST_F(WordCycleGenerator, ScreenLayoutForEachLength) {
     for (int words : {12, 18, 24}) {
         SCOPED_TRACE(words);
         Program::bip39Passphrase = "cleared once the length is chosen";
-        ChooseLength(words);
+        console.ChooseLength(words);
         Escape();
         Run();
         const int g = GridRows(words);
@@ -145,7 +126,7 @@ TEST_F(WordCycleGenerator, RefusesToStartInAWindowBelowItsNarrowestLayout) {
 TEST_F(WordCycleGenerator, At80By24TheTailBitEntryBreaksBetweenItsHints) {
     console.Resize(80, 24);
     Program::wordCycleManualEntropyEnabled = true;
-    ChooseLength(24);
+    console.ChooseLength(24);
     for (int i = 0; i < 24; ++i) {
         Space();  // the number stands at 1: "abandon"
     }
@@ -165,22 +146,22 @@ TEST_F(WordCycleGenerator, At80By24TheTailBitEntryBreaksBetweenItsHints) {
 TEST_F(WordCycleGenerator, MainRoadOf24WordsWithTypedTailBitsAt80By24) {
     console.Resize(80, 24);
     Program::wordCycleManualEntropyEnabled = true;
-    ChooseLength(24);
+    console.ChooseLength(24);
     for (int i = 0; i < 24; ++i) {
         Space();
     }
     console.QueueText("000");
-    RunThroughOptionsMenu();
+    RunThroughOptionsMenu(console, Program::StartWordCycleGenerator);
     EXPECT_EQ(Program::mnemonicWords.back(), "art");
     EXPECT_EQ(console.Row(12), GridRow({{21, "abandon"}, {22, "abandon"}, {23, "abandon"}, {24, "art"}}));
     ExpectGreen(48, 63, 12);
     EXPECT_EQ(console.Rows(13, 16), (std::vector<std::string>{"Mnemonic Seed Generated!", "", "", ""}));
-    ExpectOptionsMenuAt(17);
+    ExpectOptionsMenuAt(console, 17);
 }
 
 TEST_F(WordCycleGenerator, CapturesTheNumberShownWithItsWord) {
     Program::cycleSpeed = 1000;  // one number per millisecond
-    ChooseLength(12);
+    console.ChooseLength(12);
     CaptureAfter(4);     // 5
     CaptureAfter(2043);  // 2048
     CaptureAfter(1);     // 2049 is 1 again
@@ -202,7 +183,7 @@ TEST_F(WordCycleGenerator, CapturesTheNumberShownWithItsWord) {
 
 TEST_F(WordCycleGenerator, HiddenNumbersAreCapturedAsTheyAre) {
     Program::cycleSpeed = 1000;
-    ChooseLength(12);
+    console.ChooseLength(12);
     Letter('H');
     console.QueueAdvance(milliseconds(99));
     Space();
@@ -217,7 +198,7 @@ TEST_F(WordCycleGenerator, HiddenNumbersAreCapturedAsTheyAre) {
 TEST_F(WordCycleGenerator, ResetShowsOneAtOnceAndRunsOnFromIt) {
     Program::cycleSpeed = 1000;
     Program::timerHidden = true;
-    ChooseLength(18);
+    console.ChooseLength(18);
     console.QueueAdvance(milliseconds(500));
     Letter('R');
     Escape();
@@ -225,7 +206,7 @@ TEST_F(WordCycleGenerator, ResetShowsOneAtOnceAndRunsOnFromIt) {
     EXPECT_EQ(console.Row(0), "Timer:    *    [1000 Words Per Second] [Hidden]");
     EXPECT_EQ(Program::currentNumber, 1);
 
-    ChooseLength(18);
+    console.ChooseLength(18);
     Letter('H');
     console.QueueAdvance(milliseconds(500));
     Letter('R');
@@ -238,7 +219,7 @@ TEST_F(WordCycleGenerator, ResetShowsOneAtOnceAndRunsOnFromIt) {
 
 TEST_F(WordCycleGenerator, RestartEmptiesTheCaptureWhileTheNumberRunsOn) {
     Program::cycleSpeed = 1000;
-    ChooseLength(24);
+    console.ChooseLength(24);
     CaptureAfter(1);
     CaptureAfter(1);
     Letter('X');
@@ -255,7 +236,7 @@ TEST_F(WordCycleGenerator, RestartEmptiesTheCaptureWhileTheNumberRunsOn) {
 }
 
 TEST_F(WordCycleGenerator, SpeedModeQuestionOnTheDialogueRow) {
-    ChooseLength(24);
+    console.ChooseLength(24);
     Letter('S');
     RunUntilScriptEnds();
     EXPECT_EQ(console.Row(17), "Choose speed mode - Manual (M), Automatic (A), Shuffle (S):");
@@ -265,7 +246,7 @@ TEST_F(WordCycleGenerator, SpeedModeQuestionOnTheDialogueRow) {
 TEST_F(WordCycleGenerator, ManualSpeedWithItsConfirmation) {
     std::string shown;
     driver.OnWait([&] { shown = console.Row(15); });
-    ChooseLength(12);
+    console.ChooseLength(12);
     Letter('S');
     Letter('M');
     console.QueueLine(" 1 ");
@@ -288,7 +269,7 @@ TEST_F(WordCycleGenerator, ConfirmationIsCyanAcrossTheRow) {
         EXPECT_EQ(console.ForegroundAt(119, 15), ConsoleColor::Default);
     });
     driver.QueueRandom(2);
-    ChooseLength(12);
+    console.ChooseLength(12);
     Letter('S');
     Letter('A');
     Escape();
@@ -300,7 +281,7 @@ TEST_F(WordCycleGenerator, AutomaticSpeedIsDrawnAtRandom) {
     std::string shown;
     driver.OnWait([&] { shown = console.Row(15); });
     driver.QueueRandom(2);
-    ChooseLength(12);
+    console.ChooseLength(12);
     Letter('S');
     Letter('A');
     Escape();
@@ -311,7 +292,7 @@ TEST_F(WordCycleGenerator, AutomaticSpeedIsDrawnAtRandom) {
 }
 
 TEST_F(WordCycleGenerator, TheConfirmationPauseIsAddedAtTheNextStep) {
-    ChooseLength(12);
+    console.ChooseLength(12);
     Letter('S');
     Letter('M');
     console.QueueLine("2048");
@@ -325,7 +306,7 @@ TEST_F(WordCycleGenerator, TheConfirmationPauseIsAddedAtTheNextStep) {
 
 TEST_F(WordCycleGenerator, TheNumberRunsWhileTheModeKeyIsAwaited) {
     Program::cycleSpeed = 1000;
-    ChooseLength(12);
+    console.ChooseLength(12);
     Letter('S');
     console.QueueAdvance(milliseconds(10));
     Letter('Q');  // no mode: nothing changes
@@ -341,7 +322,7 @@ TEST_F(WordCycleGenerator, TheNumberRunsWhileTheModeKeyIsAwaited) {
 
 TEST_F(WordCycleGenerator, EscapeInTheDialogueDoesNotLeave) {
     Program::cycleSpeed = 1000;
-    ChooseLength(12);
+    console.ChooseLength(12);
     Letter('S');
     Escape();
     CaptureAfter(1);
@@ -351,7 +332,7 @@ TEST_F(WordCycleGenerator, EscapeInTheDialogueDoesNotLeave) {
 }
 
 TEST_F(WordCycleGenerator, ShuffleModeChangesTheSpeedUntilManualEndsIt) {
-    ChooseLength(12);
+    console.ChooseLength(12);
     driver.QueueRandom(100);  // first countdown
     Letter('S');
     Letter('S');
@@ -365,7 +346,7 @@ TEST_F(WordCycleGenerator, ShuffleModeChangesTheSpeedUntilManualEndsIt) {
     driver.QueueRandom(100);
     driver.QueueRandom(5);     // the speed once the countdown has run out
     driver.QueueRandom(1999);  // the next countdown
-    ChooseLength(12);
+    console.ChooseLength(12);
     Letter('S');
     Letter('S');
     console.QueueAdvance(milliseconds(99));
@@ -383,7 +364,7 @@ TEST_F(WordCycleGenerator, ShuffleModeChangesTheSpeedUntilManualEndsIt) {
 TEST_F(WordCycleGenerator, ARejectedSpeedThenEscapeChangesNothing) {
     Program::cycleSpeed = 700;
     driver.QueueRandom(1500);
-    ChooseLength(24);
+    console.ChooseLength(24);
     Letter('S');
     Letter('S');  // shuffle mode on
     Letter('S');
@@ -401,7 +382,7 @@ TEST_F(WordCycleGenerator, ARejectedSpeedThenEscapeChangesNothing) {
 }
 
 TEST_F(WordCycleGenerator, EscapeDuringCaptureKeepsTheWordsSoFar) {
-    ChooseLength(12);
+    console.ChooseLength(12);
     CaptureAfter(0);
     Escape();
     Run();
@@ -417,12 +398,12 @@ TEST_F(WordCycleGenerator, FinishCompletesTheLastWordFromRandomTailBits) {
     Program::cycleSpeed = 1000;
     std::string status;
     driver.OnWait([&] { status = console.Row(10); });
-    ChooseLength(12);
+    console.ChooseLength(12);
     for (int i = 0; i < 11; ++i) {
         CaptureAfter(100 * i + 7);
     }
     Space();
-    RunThroughOptionsMenu();
+    RunThroughOptionsMenu(console, Program::StartWordCycleGenerator);
     EXPECT_EQ(status, "Calculating last word / checksum...");
     EXPECT_EQ(driver.Waits(), (std::vector<milliseconds>{milliseconds(800)}));
     EXPECT_FALSE(Program::cycleRunning);
@@ -442,7 +423,7 @@ TEST_F(WordCycleGenerator, FinishCompletesTheLastWordFromRandomTailBits) {
     ExpectGreen(80, 95, 9);  // the twelfth word
     EXPECT_EQ(console.ForegroundAt(64, 9), ConsoleColor::Default);
     EXPECT_EQ(console.Row(12), "");
-    ExpectOptionsMenuAt(13);
+    ExpectOptionsMenuAt(console, 13);
 }
 
 TEST_F(WordCycleGenerator, TypedTailBitsForEachLength) {
@@ -456,13 +437,13 @@ TEST_F(WordCycleGenerator, TypedTailBitsForEachLength) {
     for (const Case& c : {Case{12, "0000000", "about", 4}, Case{18, "00000", "agent", 40},
                           Case{24, "000", "art", 103}}) {
         SCOPED_TRACE(c.words);
-        ChooseLength(c.words);
+        console.ChooseLength(c.words);
         for (int i = 0; i < c.words - 1; ++i) {
             Space();  // the number stands at 1: "abandon"
         }
         Space();
         console.QueueText(c.tail);
-        RunThroughOptionsMenu();
+        RunThroughOptionsMenu(console, Program::StartWordCycleGenerator);
         const int g = GridRows(c.words);
         EXPECT_EQ(Program::mnemonicWords.back(), c.last);
         EXPECT_EQ(Program::capturedNumbers.back(), c.lastNumber);
@@ -473,13 +454,13 @@ TEST_F(WordCycleGenerator, TypedTailBitsForEachLength) {
         EXPECT_EQ(console.Row(lastRow), GridRow({{c.words - 5, "abandon"}, {c.words - 4, "abandon"},
                                                  {c.words - 3, "abandon"}, {c.words - 2, "abandon"},
                                                  {c.words - 1, "abandon"}, {c.words, c.last}}));
-        ExpectOptionsMenuAt(11 + g);
+        ExpectOptionsMenuAt(console, 11 + g);
     }
 }
 
 TEST_F(WordCycleGenerator, TheTailBitEntryIsOnTheRowBelowTheStatus) {
     Program::wordCycleManualEntropyEnabled = true;
-    ChooseLength(18);
+    console.ChooseLength(18);
     for (int i = 0; i < 18; ++i) {
         Space();
     }
@@ -492,7 +473,7 @@ TEST_F(WordCycleGenerator, TheTailBitEntryIsOnTheRowBelowTheStatus) {
 
 TEST_F(WordCycleGenerator, EscapeInTheTailBitEntryEndsWithoutAMnemonic) {
     Program::wordCycleManualEntropyEnabled = true;
-    ChooseLength(12);
+    console.ChooseLength(12);
     for (int i = 0; i < 12; ++i) {
         Space();
     }
@@ -511,7 +492,7 @@ TEST_F(WordCycleGenerator, EscapeInTheTailBitEntryEndsWithoutAMnemonic) {
 }  // namespace
 
 TEST_F(WordCycleGenerator, AWindowNarrowedDuringTheCaptureShowsTheWordsAtItsWidth) {
-    ChooseLength(12);
+    console.ChooseLength(12);
     for (int i = 0; i < 5; ++i) {
         CaptureAfter(100 * i + 7);
     }
@@ -521,7 +502,7 @@ TEST_F(WordCycleGenerator, AWindowNarrowedDuringTheCaptureShowsTheWordsAtItsWidt
         CaptureAfter(100 * i + 7);
     }
     Space();
-    RunThroughOptionsMenu();
+    RunThroughOptionsMenu(console, Program::StartWordCycleGenerator);
 
     ASSERT_EQ(Program::mnemonicWords.size(), 12u);
     EXPECT_TRUE(Program::ValidateMnemonicChecksum(Program::mnemonicWords));
@@ -535,7 +516,7 @@ TEST_F(WordCycleGenerator, AWindowNarrowedDuringTheCaptureShowsTheWordsAtItsWidt
     // below it are blank, and the options menu starts on the control lines' second row.
     EXPECT_EQ(console.Row(11), "Mnemonic Seed Generated!");
     EXPECT_EQ(console.Rows(12, 14), (std::vector<std::string>{"", "", ""}));
-    ExpectOptionsMenuAt(15);
+    ExpectOptionsMenuAt(console, 15);
 }
 
 TEST_F(WordCycleGenerator, ResizesBetweenKeysAndDuringThePausesKeepEveryWord) {

@@ -105,12 +105,82 @@ TEST_F(ExportContentSelection, EnterWithNothingMarkedShowsTheRedLineBelowTheHint
     EXPECT_EQ(console.ForegroundAt(0, kTop + 6), ConsoleColor::Red);
     EXPECT_EQ(console.Row(kTop + 3), "> [ ] BIP32 Root Key") << "a mark toggled twice is clear again";
 
+    EXPECT_EQ(console.GetCursorPosition().row, kTop + 6) << "the cursor stands after the red line";
+    EXPECT_EQ(console.GetCursorPosition().column, 35);
+}
+
+// The red line stays while the list is shown; once an item is taken the row below the hint, where
+// the next prompt starts, is blank again.
+TEST_F(ExportContentSelection, AcceptingClearsTheRedLineForTheNextPrompt) {
+    Press(Key::Enter);
+    Press(Key::DownArrow);
+    Press(Key::Enter);
+    Press(Key::Spacebar);
+    EXPECT_THROW(Program::PromptExportContentSelection(content), TestConsole::ScriptExhausted);
+    EXPECT_EQ(console.Row(kTop + 5), "Select At Least One Item To Export.");
+    EXPECT_EQ(console.Row(kTop + 1), "> [*] BIP39 Seed");
+
     console.SetCursorPosition(0, kTop);
+    Press(Key::Enter);
     Press(Key::Spacebar);
     Press(Key::Enter);
     ASSERT_TRUE(Program::PromptExportContentSelection(content));
-    EXPECT_EQ(console.Row(kTop), "> [*] Mnemonic Seed");
-    EXPECT_EQ(console.Row(kTop + 6), "Select At Least One Item To Export.") << "the red line stays";
+    EXPECT_EQ(console.Rows(kTop, kTop + 5), (std::vector<std::string>{"> [*] Mnemonic Seed", "  [ ] BIP39 Seed",
+                                                                      "  [ ] BIP32 Root Key", "", kHint, ""}));
+    EXPECT_EQ(console.GetCursorPosition().row, kTop + 4);
+    EXPECT_EQ(console.GetCursorPosition().column, static_cast<int>(kHint.size()));
+}
+
+// Where the hint does not fit, it breaks at its separators and the red line goes below it; the
+// list is drawn again whenever the window changes width while it waits, from what it holds, and
+// nothing of an earlier picture stays.
+TEST_F(ExportContentSelection, FollowsTheWindowWidthWithoutRemnants) {
+    const std::vector<std::string> items{"  [ ] Mnemonic Seed", "> [*] BIP39 Seed", "  [ ] BIP32 Root Key", ""};
+    const auto picture = [&](std::vector<std::string> hint) {
+        std::vector<std::string> rows = items;
+        rows.insert(rows.end(), hint.begin(), hint.end());
+        rows.push_back("Select At Least One Item To Export.");
+        rows.resize(9);
+        return rows;
+    };
+    const std::vector<std::string> at80 = picture({kHint});
+    const std::vector<std::string> at60 = picture({"[Up/Down] Move | [Space] Select | [Enter] Continue", "[ESC] Cancel"});
+    const std::vector<std::string> at40 = picture({"[Up/Down] Move | [Space] Select", "[Enter] Continue | [ESC] Cancel"});
+    const struct {
+        std::vector<int> widths;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {{60}, at60},
+        {{40}, at40},
+        {{60, 40, 80}, at80},
+        {{40, 120, 60}, at60},
+        {{80, 40}, at40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.widths));
+        TestConsole window(80, 24);
+        Platform::ScopedConsole scopedWindow(window);
+        window.SetCursorPosition(0, kTop);
+        window.QueueKey(Key::Enter);
+        window.QueueKey(Key::DownArrow);
+        window.QueueKey(Key::Spacebar, U' ');
+        for (const int width : c.widths) {
+            window.QueuePause();
+            window.QueueResize(width, 24);
+        }
+        EXPECT_THROW(Program::PromptExportContentSelection(content), TestConsole::ScriptExhausted);
+        EXPECT_EQ(window.Rows(kTop, kTop + 8), c.rows);
+        const int lastHintRow = kTop + (c.rows[5].starts_with("[") ? 5 : 4);
+        EXPECT_EQ(window.GetCursorPosition().row, lastHintRow);
+        EXPECT_EQ(window.GetCursorPosition().column, static_cast<int>(c.rows[static_cast<std::size_t>(lastHintRow - kTop)].size()));
+        for (int row = kTop + 4; row <= lastHintRow; ++row) {
+            EXPECT_EQ(window.ForegroundAt(0, row), ConsoleColor::Yellow);
+        }
+        EXPECT_EQ(window.ForegroundAt(0, lastHintRow + 1), ConsoleColor::Red);
+        // What a narrower picture left right of the window would show again at a wider one.
+        window.Resize(200, 24);
+        EXPECT_EQ(window.Rows(kTop, kTop + 8), c.rows);
+    }
 }
 
 TEST_F(ExportContentSelection, EscapeClearsEveryFlag) {

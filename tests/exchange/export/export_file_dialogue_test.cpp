@@ -92,14 +92,6 @@ protected:
         }
         return {"no row reads: " + first};
     }
-    int RowOf(const std::string& text) {
-        for (int row = 0; row < 200; ++row) {
-            if (console.Row(row) == text) {
-                return row;
-            }
-        }
-        return -1;
-    }
 
     std::string Dump() {
         std::string all;
@@ -150,14 +142,14 @@ TEST_F(ExportDialogue, AFileNameWithWideCharactersIsEchoedAndNamedAsSaved) {
     console.QueueLine("");
     AnyKey();
     EXPECT_TRUE(Run());
-    const int echo = RowOf("Enter Filename (Without Extension): " + name);
+    const int echo = console.RowOf("Enter Filename (Without Extension): " + name);
     ASSERT_GE(echo, 0) << Dump();
     // The prompt takes columns 0..35, "myexpbé" 36..42.
     EXPECT_EQ(console.CharacterAt(43, echo), U'\ud55c');
     EXPECT_EQ(console.CharacterAt(44, echo), Platform::kWideRightHalf);
     EXPECT_EQ(console.CharacterAt(45, echo), U'\U0001F511');
     EXPECT_EQ(console.CharacterAt(47, echo), U'x');
-    EXPECT_GE(RowOf("Mnemonic Seed Is Encrypted And Saved To " + name + ".enc"), 0) << Dump();
+    EXPECT_GE(console.RowOf("Mnemonic Seed Is Encrypted And Saved To " + name + ".enc"), 0) << Dump();
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / (name + ".enc")));
     EXPECT_EQ(Body(Plaintext(name + ".enc")).substr(0, 6), "Note: ");
 }
@@ -186,7 +178,7 @@ TEST_F(ExportDialogue, LinesTypedAcrossResizesAreShownAsHeldAndSaved) {
     console.QueueKey(Key::Enter, U'\r');
     AnyKey();
     EXPECT_TRUE(Run());
-    const int confirm = RowOf("Confirm password: " + std::string(38, '*'));
+    const int confirm = console.RowOf("Confirm password: " + std::string(38, '*'));
     ASSERT_GE(confirm, 0) << Dump();
     EXPECT_EQ(console.Row(confirm + 1), "");
     EXPECT_EQ(RowsFrom("Enter Filename (Without Extension): plainexportXY", 3),
@@ -206,7 +198,7 @@ TEST_F(ExportDialogue, UnequalPasswordsAreAskedForAgain) {
     NameAndNote("wallet", "my note");
     AnyKey();
     EXPECT_TRUE(Run());
-    const int mismatch = RowOf("Passwords Do Not Match. Please Try Again.");
+    const int mismatch = console.RowOf("Passwords Do Not Match. Please Try Again.");
     ASSERT_EQ(mismatch, 6);
     EXPECT_EQ(console.ForegroundAt(0, mismatch), ConsoleColor::Red);
     EXPECT_EQ(console.Row(mismatch + 2), "Enter password: " + std::string(26, '*'));
@@ -229,7 +221,7 @@ TEST_F(ExportDialogue, TheNameIsTrimmedAndABlankNameEndsTheDialogue) {
             console.QueueLine("   ");
         }
         EXPECT_TRUE(Run());
-        EXPECT_EQ(RowOf("Enter A Note For This Mnemonic Seed (Optional):"), -1) << "returned silently";
+        EXPECT_EQ(console.RowOf("Enter A Note For This Mnemonic Seed (Optional):"), -1) << "returned silently";
     }
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"wallet.enc"});
 }
@@ -279,7 +271,7 @@ TEST_F(ExportDialogue, TheExportMenuOffersPlaintextOnlyAfterOK) {
     console.QueueEndOfInput();
     Digit(3);
     EXPECT_TRUE(Run());
-    EXPECT_EQ(RowOf("Type OK To Continue: Unencrypted Export Cancelled."), 14);
+    EXPECT_EQ(console.RowOf("Type OK To Continue: Unencrypted Export Cancelled."), 14);
     EXPECT_EQ(console.Row(16), "Export Options:");
     EXPECT_TRUE(folder.Entries().empty());
 
@@ -353,7 +345,27 @@ TEST_F(ExportDialogue, WithAdvancedOptionsTheCheckListChoosesTheContent) {
     const std::string text = Plaintext("seed.enc");
     EXPECT_EQ(Body(text).substr(0, 27), "Note: my note\r\n\r\nBIP39 Seed");
     EXPECT_EQ(text.find("Mnemonic Seed"), std::string::npos);
-    EXPECT_NE(RowOf("Mnemonic Seed Is Encrypted And Saved To seed.enc"), -1) << "the same wording for any content";
+    EXPECT_NE(console.RowOf("Mnemonic Seed Is Encrypted And Saved To seed.enc"), -1) << "the same wording for any content";
+}
+
+// A rejected check list leaves nothing under the prompt that follows it: no red tail after
+// "Export Options:", none where a password's stars go.
+TEST_F(ExportDialogue, ThePromptAfterARejectedCheckListStartsOnABlankRow) {
+    for (const bool plaintextAllowed : {true, false}) {
+        SCOPED_TRACE(plaintextAllowed);
+        Program::advancedWalletOptionsEnabled = true;
+        Program::allowUnencryptedExports = plaintextAllowed;
+        console.Clear();
+        console.QueueKey(Key::Enter, U'\r');
+        console.QueueKey(Key::Spacebar, U' ');
+        console.QueueKey(Key::Enter, U'\r');
+        EXPECT_FALSE(Run());
+        const std::string prompt = plaintextAllowed ? "Export Options:" : "Enter password:";
+        EXPECT_EQ(console.Row(8), prompt) << Dump();
+        for (int column = 0; column < 40; ++column) {
+            EXPECT_EQ(console.ForegroundAt(column, 8), ConsoleColor::Default) << column;
+        }
+    }
 }
 
 // Keys pressed while the key is derived and the file written (Enter after the note, as if it had
@@ -442,7 +454,7 @@ TEST_F(ExistingFile, NewNamesAreTakenAsTyped) {
     EXPECT_TRUE(Run());
     EXPECT_EQ(RowsFrom("Are You Sure? (Y/N):", 4),
               (std::vector<std::string>{"Are You Sure? (Y/N):", "Enter New Filename: taken", "", "File Already Exists:"}));
-    EXPECT_NE(RowOf("Mnemonic Seed Is Encrypted And Saved To  spaced .enc"), -1);
+    EXPECT_NE(console.RowOf("Mnemonic Seed Is Encrypted And Saved To  spaced .enc"), -1);
     EXPECT_EQ(Body(Plaintext(" spaced .enc")), kMnemonicBody);
     EXPECT_EQ(ReadFileBytes("wallet.enc"), old);
     EXPECT_EQ(ReadFileBytes("taken.enc"), old);
@@ -454,7 +466,7 @@ TEST_F(ExistingFile, NewNamesAreTakenAsTyped) {
     console.QueueEndOfInput();
     AnyKey();
     EXPECT_TRUE(Run());
-    EXPECT_NE(RowOf("Mnemonic Seed Is Encrypted And Saved To .enc"), -1);
+    EXPECT_NE(console.RowOf("Mnemonic Seed Is Encrypted And Saved To .enc"), -1);
     EXPECT_EQ(Body(Plaintext(".enc")), kMnemonicBody);
 }
 
@@ -477,7 +489,7 @@ TEST_F(ExistingFile, PlaintextExportsCanBeAppended) {
                                                "3. Append To Existing",
                                                "4. Cancel",
                                                "Select Option:"};
-    const int first = RowOf("File Already Exists:") - 1;
+    const int first = console.RowOf("File Already Exists:") - 1;
     EXPECT_EQ(console.Rows(first, first + 6), question);
     EXPECT_EQ(console.Rows(first + 7, first + 12), std::vector<std::string>(question.begin() + 1, question.end()));
     EXPECT_EQ(console.Row(first + 13), "Export Cancelled.");
@@ -509,7 +521,7 @@ protected:
 
     void ExpectFailureLines(const std::string& path, const std::string& reason) {
         const std::string line = "Could Not Export File: Cannot create '" + path + "': " + reason;
-        const int row = RowOf(line);
+        const int row = console.RowOf(line);
         ASSERT_NE(row, -1) << Dump();
         EXPECT_EQ(console.Row(row - 1), "");
         EXPECT_EQ(console.ForegroundAt(0, row), ConsoleColor::Red);
@@ -530,7 +542,7 @@ TEST_F(FailedExport, AMissingOrReadOnlyFolderIsReportedAndTheMnemonicCanBeSavedE
         ExportTo(c.name);
         EXPECT_TRUE(Run());
         ExpectFailureLines(c.name + ".enc", c.reason);
-        EXPECT_EQ(RowOf("Mnemonic Seed Is Encrypted And Saved To " + c.name + ".enc"), -1);
+        EXPECT_EQ(console.RowOf("Mnemonic Seed Is Encrypted And Saved To " + c.name + ".enc"), -1);
 
         console.Clear();
         ExportTo("elsewhere");
@@ -554,7 +566,7 @@ TEST_F(FailedExport, AFailedOverwriteKeepsTheOldFile) {
         ScopedFileSizeLimit limit(64);
         EXPECT_TRUE(Run());
     }
-    const int row = RowOf("Could Not Export File: Cannot write 'wallet.enc': File too large");
+    const int row = console.RowOf("Could Not Export File: Cannot write 'wallet.enc': File too large");
     ASSERT_NE(row, -1) << Dump();
     EXPECT_EQ(console.ForegroundAt(0, row), ConsoleColor::Red);
     EXPECT_EQ(ReadFileBytes("wallet.enc"), old);
@@ -575,10 +587,10 @@ TEST_F(FailedExport, AFailedAppendLeavesNeitherMarkerNorSeparatorBehind) {
         ScopedFileSizeLimit limit(old.size() + 40);
         EXPECT_TRUE(Run());
     }
-    const int row = RowOf("Could Not Export File: Cannot write 'wallet.txt': File too large");
+    const int row = console.RowOf("Could Not Export File: Cannot write 'wallet.txt': File too large");
     ASSERT_NE(row, -1) << Dump();
     EXPECT_EQ(console.ForegroundAt(0, row), ConsoleColor::Red);
-    EXPECT_EQ(RowOf("Mnemonic Seed Saved To wallet.txt"), -1);
+    EXPECT_EQ(console.RowOf("Mnemonic Seed Saved To wallet.txt"), -1);
     EXPECT_EQ(ReadFileBytes("wallet.txt"), old);
 }
 
@@ -592,7 +604,7 @@ TEST_F(FailedExport, AReadOnlyFileIsNotReplaced) {
     console.QueueText("Y");
     AnyKey();
     EXPECT_TRUE(Run());
-    const int row = RowOf("Could Not Export File: Cannot replace 'wallet.enc': Permission denied");
+    const int row = console.RowOf("Could Not Export File: Cannot replace 'wallet.enc': Permission denied");
     ASSERT_NE(row, -1) << Dump();
     EXPECT_EQ(console.ForegroundAt(0, row), ConsoleColor::Red);
     EXPECT_EQ(console.Row(row + 1), "Press Any Key To Go Back...");
@@ -614,7 +626,7 @@ TEST_F(FailedExport, AReplaceInAFolderThatCannotBeWrittenNamesTheFolder) {
     AnyKey();
     EXPECT_TRUE(Run());
     // The folder's absolute name makes the line longer than a row: it is read across its rows.
-    const int last = RowOf("Press Any Key To Go Back...") - 1;
+    const int last = console.RowOf("Press Any Key To Go Back...") - 1;
     ASSERT_GT(last, 0) << Dump();
     int first = last;
     while (first > 0 && console.Row(first).rfind("Could Not Export File: ", 0) != 0) {
@@ -650,7 +662,7 @@ TEST_F(FailedExport, ALinkToANamedPipeIsAskedAboutThenRefusedAndKept) {
     EXPECT_EQ(RowsFrom("Enter New Filename: wallet", 3),
               (std::vector<std::string>{"Enter New Filename: wallet", "", "File Already Exists:"}));
     const int row =
-        RowOf("Could Not Export File: Cannot replace 'wallet.enc': Is a named pipe (FIFO), not a regular file");
+        console.RowOf("Could Not Export File: Cannot replace 'wallet.enc': Is a named pipe (FIFO), not a regular file");
     ASSERT_NE(row, -1) << Dump();
     EXPECT_EQ(console.ForegroundAt(0, row), ConsoleColor::Red);
     EXPECT_EQ(console.Row(row + 1), "Press Any Key To Go Back...");

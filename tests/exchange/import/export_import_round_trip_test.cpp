@@ -12,9 +12,10 @@
 
 #include "core/program_state.h"
 #include "exchange/files/export_file.h"
-#include "exchange/text/export_text.h"
+#include "exchange/export/export_writing.h"
 #include "exchange/import/saved_export_import.h"
 #include "support/export_text_fixture.h"
+#include "support/prompt_texts.h"
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
 #include "support/test_data.h"
@@ -29,7 +30,6 @@ using Program::ExportContent;
 namespace Key = Platform::Key;
 
 const std::string kPassword = "Gravel-Lantern-Orbit-57";
-const std::string kClosing = "Press any key to return to menu...";
 // Written at 04:05:06 UTC on 9 March 2024 in the zone EST5: 8 March, 23:05:06 local time.
 const system_clock::time_point kWritten = sys_days{2024y / March / 9} + 4h + 5min + 6s;
 const std::string kDateLine = "Date: 03/08/2024 23:05:06";
@@ -148,7 +148,7 @@ TEST_F(ExportImportRoundTrip, EveryLengthAndSectionCombinationShowsWhatWasSaved)
         for (std::size_t v = 0; v < vectors.size(); ++v) {
             SetMnemonic(vectors[v]);
             const std::vector<std::string> expected =
-                Concat({BlockRows(vectors[v], "round trip", "TREZOR", content), {"", kClosing}});
+                Concat({BlockRows(vectors[v], "round trip", "TREZOR", content), {"", kImportedContentClosing}});
             const std::string plain = folder / ("plain" + std::to_string(sections) + "_" + std::to_string(v) + ".txt");
             Program::WriteMnemonic(Program::ExportTarget::PlaintextFile(plain), "round trip", content, kWritten);
             EXPECT_EQ(Import(plain, std::nullopt, static_cast<int>(expected.size())), expected)
@@ -177,7 +177,7 @@ TEST_F(ExportImportRoundTrip, AChosenPassphraseSectionWithoutAPassphraseIsLeftOu
     const ExportContent content{true, true, false, false};
     const std::string path = folder / "no-passphrase.txt";
     Program::WriteMnemonic(Program::ExportTarget::PlaintextFile(path), "", content, kWritten);
-    const std::vector<std::string> expected = Concat({BlockRows(v, "", "", content), {"", kClosing}});
+    const std::vector<std::string> expected = Concat({BlockRows(v, "", "", content), {"", kImportedContentClosing}});
     EXPECT_EQ(Import(path, std::nullopt, static_cast<int>(expected.size())), expected);
 }
 
@@ -209,7 +209,7 @@ TEST_F(ExportImportRoundTrip, AppendedExportsShowAsBlocksInFileOrder) {
         Program::WriteMnemonic(target, step.note, step.content, kWritten);
         expected = Concat({expected, BlockRows(*step.vector, step.note, "TREZOR", step.content)});
     }
-    expected = Concat({expected, {"", kClosing}});
+    expected = Concat({expected, {"", kImportedContentClosing}});
     EXPECT_EQ(Import(path, std::nullopt, static_cast<int>(expected.size())), expected);
 }
 
@@ -226,7 +226,7 @@ TEST_F(ExportImportRoundTrip, TheSampleExportsOpen) {
         for (const std::vector<std::string>& block : blocks) {
             rows = rows.empty() ? block : Concat({rows, {std::string(91, '-'), ""}, block});
         }
-        return Concat({rows, {"", kClosing}});
+        return Concat({rows, {"", kImportedContentClosing}});
     };
     struct Case {
         std::string file;

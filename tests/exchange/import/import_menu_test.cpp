@@ -11,6 +11,7 @@
 #include "core/program_state.h"
 #include "exchange/files/import_file.h"
 #include "support/export_text_fixture.h"
+#include "support/prompt_texts.h"
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
 
@@ -19,7 +20,6 @@ namespace {
 using Platform::ConsoleColor;
 
 const std::string kPrompt = "Enter The Path To Exported File Or QR Code: ";
-const std::string kFooter = "Press Any Key To Return To Menu...";
 const std::string kUnsupported =
     "Unsupported File Format. Only TVRARG02 Argon2id + AES-GCM encrypted exports or recognized plaintext exports "
     "are supported.";
@@ -82,7 +82,7 @@ TEST_F(ImportMenu, MissingFilesAndDirectoriesDoNotExist) {
         Run(path, 1);
         std::vector<std::string> expected = Header(path);
         expected.push_back("File Does Not Exist.");
-        expected.push_back(kFooter);
+        expected.push_back(kReturnToMenuFooter);
         EXPECT_EQ(console.Rows(0, 6), expected);
         EXPECT_EQ(console.ForegroundAt(0, 5), ConsoleColor::Red);
         EXPECT_EQ(console.ForegroundAt(0, 6), ConsoleColor::Default);
@@ -91,7 +91,7 @@ TEST_F(ImportMenu, MissingFilesAndDirectoriesDoNotExist) {
 
 TEST_F(ImportMenu, FailedReadsShowTheSystemsReason) {
     Run("/proc/self/mem", 1);
-    EXPECT_EQ(console.Rows(5, 6), (std::vector<std::string>{"Could Not Read File: Input/output error", kFooter}));
+    EXPECT_EQ(console.Rows(5, 6), (std::vector<std::string>{"Could Not Read File: Input/output error", kReturnToMenuFooter}));
     EXPECT_EQ(console.ForegroundAt(0, 5), ConsoleColor::Red);
     EXPECT_EQ(console.ForegroundAt(25, 5), ConsoleColor::Red);
 
@@ -100,7 +100,7 @@ TEST_F(ImportMenu, FailedReadsShowTheSystemsReason) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const std::string& path : {pipe, std::string("/dev/zero")}) {
         Run(path, 1);
-        EXPECT_EQ(console.Rows(5, 6), (std::vector<std::string>{"Could Not Read File: Not a regular file.", kFooter}))
+        EXPECT_EQ(console.Rows(5, 6), (std::vector<std::string>{"Could Not Read File: Not a regular file.", kReturnToMenuFooter}))
             << path;
     }
 
@@ -109,7 +109,7 @@ TEST_F(ImportMenu, FailedReadsShowTheSystemsReason) {
     Run(huge, 1);
     EXPECT_EQ(console.Rows(5, 6),
               (std::vector<std::string>{
-                  "Could Not Read File: The file is too large: files of 2 GiB or more cannot be read.", kFooter}));
+                  "Could Not Read File: The file is too large: files of 2 GiB or more cannot be read.", kReturnToMenuFooter}));
 }
 
 TEST_F(ImportMenu, QuotedPathsOpen) {
@@ -175,14 +175,14 @@ TEST_F(ImportMenu, TheContentDecidesWhereAFileGoes) {
         Run(path, 1);
         EXPECT_EQ(console.Rows(0, 4), Header(path));
         EXPECT_TRUE(console.Row(5).starts_with("Could Not Read QR Code: ")) << "the QR code import got the file";
-        EXPECT_EQ(console.Row(6), kFooter);
+        EXPECT_EQ(console.Row(6), kReturnToMenuFooter);
     }
     // Anything else goes to the saved-export import.
     for (const std::string& content : {std::string(""), std::string("BM"), std::string("\x89PNG\r\n\x1A", 7),
                                       std::string("GIF89"), std::string("TVRARG0")}) {
         const std::string path = Write("not-an-image.png", content);
         Run(path, 1);
-        EXPECT_EQ(console.Rows(5, 6), (std::vector<std::string>{kUnsupported, kFooter})) << content;
+        EXPECT_EQ(console.Rows(5, 6), (std::vector<std::string>{kUnsupported, kReturnToMenuFooter})) << content;
     }
     Run(Write("export.png", exportText), 1);
     EXPECT_EQ(console.Row(0), "Date: 03/14/2024 09:26:53");

@@ -10,6 +10,7 @@
 #include "core/program_state.h"
 #include "support/export_text_fixture.h"
 #include "support/obeyed_characters.h"
+#include "support/prompt_texts.h"
 #include "support/shown_characters.h"
 #include "support/test_console.h"
 
@@ -20,7 +21,6 @@ using Platform::ConsoleColor;
 
 const std::string kSeed(128, 'c');
 const std::string kRootKey = "xprv9s21ZrQH143K3GJpoapnV8SFfukcVBSfeCficPSGfubmSFDxo1kuHnLisriDvSnRRuL2Qrg5ggqHKNVpxR86QEC8w35uxmGoggxtQTPvfUu";
-const std::string kClosing = "Press any key to return to menu...";
 
 // Twelve appended exports of 12 words and a seed, noted "block 1" to "block 12".
 std::string TwelveBlocks() {
@@ -67,7 +67,7 @@ TEST_F(DisplayImportedContent, LaysOutOneBlockRowByRow) {
     const std::vector<std::string> expected = Concat({
         {"Date: 03/14/2024 09:26:53", "Note: cold storage", "", "Mnemonic Seed", ""},
         GridRows(kValid24),
-        {"", "BIP39 Seed", kSeed, "", "BIP32 Root Key", kRootKey, "", "", kClosing, ""},
+        {"", "BIP39 Seed", kSeed, "", "BIP32 Root Key", kRootKey, "", "", kImportedContentClosing, ""},
     });
     EXPECT_EQ(console.Rows(0, 18), expected);
     EXPECT_EQ(console.GetCursorPosition().row, 18) << "the closing line ends with a line break";
@@ -100,7 +100,7 @@ TEST_F(DisplayImportedContent, DateAndNoteLinesOfTwoRowsRunIntoTheRowBelow) {
     const std::vector<std::string> afterNote = Concat({
         {"Mnemonic Seed", ""},
         GridRows(kValid24),
-        {"", "BIP39 Seed", kSeed, "", "BIP32 Root Key", kRootKey, "", "", kClosing, ""},
+        {"", "BIP39 Seed", kSeed, "", "BIP32 Root Key", kRootKey, "", "", kImportedContentClosing, ""},
     });
     const struct {
         std::string name;
@@ -147,7 +147,7 @@ TEST_F(DisplayImportedContent, SeparatesBlocksWithDashesAndSkipsLinesBeforeTheFi
     const std::vector<std::string> expected = Concat({
         {"", "Date: 03/14/2024 09:26:53", "Note:", "", "Mnemonic Seed", ""},
         GridRows(kValid12),
-        {"", "Passphrase", "  spaced passphrase", "", "", kClosing},
+        {"", "Passphrase", "  spaced passphrase", "", "", kImportedContentClosing},
     });
     EXPECT_EQ(console.Rows(17, 30), expected) << "the marker and '=' lines are not shown";
     EXPECT_EQ(console.ForegroundAt(0, 26), ConsoleColor::Cyan);
@@ -159,7 +159,7 @@ TEST_F(DisplayImportedContent, WithoutALeadingDateLineTheWholeTextIsOneBlock) {
     const std::vector<std::string> expected = Concat({
         {"   Date: indented", "Note: n", "", "Mnemonic Seed", ""},
         GridRows(kValid12),
-        {"", "", kClosing},
+        {"", "", kImportedContentClosing},
     });
     EXPECT_EQ(console.Rows(0, 9), expected);
     EXPECT_EQ(console.ForegroundAt(3, 0), ConsoleColor::Yellow);
@@ -177,7 +177,7 @@ TEST_F(DisplayImportedContent, AByteOrderMarkHidesTheFirstDateLine) {
     later.seed = kSeed;
     Show(bom + Appended(MnemonicExport(kValid12), Text(later)));
     EXPECT_EQ(console.Rows(0, 7), (std::vector<std::string>{"Date: 12/31/2030 23:59:59", "Note:", "", "BIP39 Seed",
-                                                             kSeed, "", "", kClosing}))
+                                                             kSeed, "", "", kImportedContentClosing}))
         << "the first export belongs to no block once a later one exists";
 }
 
@@ -198,7 +198,7 @@ TEST_F(DisplayImportedContent, ReadsWordsLeniently) {
 TEST_F(DisplayImportedContent, ThirteenWordsFillThreeRows) {
     Show(MnemonicExport(Repeat("abandon", 13, "zoo")));
     const std::vector<std::string> grid = GridRows(Repeat("abandon", 13, "zoo"));
-    EXPECT_EQ(console.Rows(5, 10), (std::vector<std::string>{grid[0], grid[1], "13. zoo", "", "", kClosing}));
+    EXPECT_EQ(console.Rows(5, 10), (std::vector<std::string>{grid[0], grid[1], "13. zoo", "", "", kImportedContentClosing}));
     EXPECT_EQ(console.ForegroundAt(0, 7), ConsoleColor::Green);
     EXPECT_EQ(console.ForegroundAt(80, 6), ConsoleColor::Default);
 }
@@ -207,7 +207,7 @@ TEST_F(DisplayImportedContent, BlocksWithoutFieldsGetTheRedLine) {
     Show("Date: only\r\nNote: header\r\n\r\nPassphrase\r\n     \r\n\r\nMnemonic Seed\r\nqqq www\r\n");
     EXPECT_EQ(console.Rows(0, 6), (std::vector<std::string>{"Date: only", "Note: header", "",
                                                             "No supported exported fields were found in this block.",
-                                                            "", "", kClosing}));
+                                                            "", "", kImportedContentClosing}));
     EXPECT_EQ(console.ForegroundAt(0, 3), ConsoleColor::Red);
 }
 
@@ -215,7 +215,7 @@ TEST_F(DisplayImportedContent, SeparatorLinesEndASectionAndBlankLinesDoNot) {
     Show("Date: d\r\nNote: n\r\nMnemonic Seed\r\n 1. abandon\r\n\r\n 2. about\r\n=====\r\n 3. zoo\r\n"
          "BIP39 Seed\r\n\r\n\r\n  seed value  \r\n---- New Export ----\r\nignored\r\n");
     EXPECT_EQ(console.Rows(3, 11), (std::vector<std::string>{"Mnemonic Seed", "", GridRows({"abandon", "about"})[0],
-                                                             "", "BIP39 Seed", "seed value", "", "", kClosing}));
+                                                             "", "BIP39 Seed", "seed value", "", "", kImportedContentClosing}));
 }
 
 TEST_F(DisplayImportedContent, ContentTallerThanTheBufferScrollsItAndTheNewestBlocksStay) {
@@ -236,7 +236,7 @@ TEST_F(DisplayImportedContent, ContentTallerThanTheBufferScrollsItAndTheNewestBl
     }
     EXPECT_EQ(small.Row(13), std::string(91, '-'));
     EXPECT_EQ(small.Row(25), std::string(91, '-'));
-    EXPECT_EQ(small.Rows(32, 39), Concat({GridRows(kValid24), {"", "", kClosing, ""}}))
+    EXPECT_EQ(small.Rows(32, 39), Concat({GridRows(kValid24), {"", "", kImportedContentClosing, ""}}))
         << "the last block, with no dashes after it";
     EXPECT_EQ(small.ForegroundAt(80, 35), ConsoleColor::Green);
     EXPECT_EQ(small.GetCursorPosition().row, 39);
@@ -249,7 +249,7 @@ TEST_F(DisplayImportedContent, ABlockTallerThanTheBufferShowsItsLastRows) {
     small.QueuePause();
     small.QueueKey(Platform::Key::Enter, U'\r');
     Program::DisplayImportedContent(MnemonicExport(kValid24));
-    EXPECT_EQ(small.Rows(0, 10), Concat({{"", "Mnemonic Seed", ""}, GridRows(kValid24), {"", "", kClosing, ""}}));
+    EXPECT_EQ(small.Rows(0, 10), Concat({{"", "Mnemonic Seed", ""}, GridRows(kValid24), {"", "", kImportedContentClosing, ""}}));
 }
 
 // A mnemonic of more words than the buffer has grid cells (9001 rows of six) cannot be drawn: a
@@ -275,11 +275,11 @@ TEST_F(DisplayImportedContent, AMnemonicTooLongForTheBufferGetsARedLineAndTheOth
         std::vector<std::string> rows;
         int redRow;
     } cases[] = {
-        {"alone", Text(huge), Concat({hugeRows, {"", kClosing, ""}}), 3},
+        {"alone", Text(huge), Concat({hugeRows, {"", kImportedContentClosing, ""}}), 3},
         {"after a normal block", Appended(Text(normal), Text(huge)),
-         Concat({normalRows, dashes, hugeRows, {"", kClosing, ""}}), 13},
+         Concat({normalRows, dashes, hugeRows, {"", kImportedContentClosing, ""}}), 13},
         {"before a normal block", Appended(Text(huge), Text(normal)),
-         Concat({hugeRows, dashes, normalRows, {"", kClosing, ""}}), 3},
+         Concat({hugeRows, dashes, normalRows, {"", kImportedContentClosing, ""}}), 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,7 +298,7 @@ TEST_F(DisplayImportedContent, TwelveBlocksAtAWindowOfThirtyRowsAreAllInTheBuffe
     // window, which shows the end.
     EXPECT_EQ(console.Rows(0, 1), (std::vector<std::string>{"Date: 03/14/2024 09:26:53", "Note: block 1"}));
     EXPECT_EQ(console.Row(13 * 11 + 1), "Note: block 12");
-    EXPECT_EQ(console.Row(13 * 11 + 12), kClosing);
+    EXPECT_EQ(console.Row(13 * 11 + 12), kImportedContentClosing);
     EXPECT_EQ(console.WindowTop(), 13 * 11 + 13 - 29);
 }
 
@@ -335,7 +335,7 @@ TEST(DisplayImportedContentView, TheFirstOfTwelveBlocksIsReachedWithShiftPageUp)
     EXPECT_EQ(console.shownAtReads.back()[0], "Date: 03/14/2024 09:26:53");
     EXPECT_TRUE(showsFirstBlock(console.shownAtReads.back()));
     EXPECT_EQ(console.Shown().back(), "") << "the closing key brought the view back to the window";
-    EXPECT_EQ(console.Shown()[28], kClosing);
+    EXPECT_EQ(console.Shown()[28], kImportedContentClosing);
 }
 
 TEST_F(DisplayImportedContent, AThousandBlocksKeepTheLastAndNoTrailingDashes) {
@@ -355,7 +355,7 @@ TEST_F(DisplayImportedContent, AThousandBlocksKeepTheLastAndNoTrailingDashes) {
     EXPECT_EQ(console.Rows(last - 11, last),
               Concat({{"", "Date: 03/14/2024 09:26:53", "Note: block 1000", "", "Mnemonic Seed", ""},
                       GridRows(kValid12),
-                      {"", "", kClosing, ""}}));
+                      {"", "", kImportedContentClosing, ""}}));
     EXPECT_EQ(console.Row(last - 12), std::string(91, '-'));
     EXPECT_EQ(console.WindowTop(), last - 29);
 }
@@ -377,7 +377,7 @@ TEST_F(DisplayImportedContent, ABlockRepeatedThousandsOfTimesIsShownAsOftenAsItF
                       {"Date: last", "Note: n", "", "No supported exported fields were found in this block.", "",
                       std::string(91, '-'), ""},
                       repeated,
-                      {"Date: again", "", "No supported exported fields were found in this block.", "", "", kClosing, ""}}));
+                      {"Date: again", "", "No supported exported fields were found in this block.", "", "", kImportedContentClosing, ""}}));
     // Above them, repeats fill the buffer up to its first row.
     for (int row = last - 25 - 6; row >= 0; row -= 6) {
         ASSERT_EQ(console.Rows(row, std::min(row + 5, last)), repeated) << row;
@@ -393,12 +393,12 @@ TEST_F(DisplayImportedContent, ANarrowBufferGetsFewerWordsARow) {
         EXPECT_EQ(console.Row(5), " 1. abandon      2. abandon      3. abandon      4. abandon      5. abandon");
         EXPECT_EQ(console.Row(6), " 6. abandon      7. abandon      8. abandon      9. abandon     10. abandon");
         EXPECT_EQ(console.Row(9), "21. abandon     22. abandon     23. abandon     24. art");
-        EXPECT_EQ(console.Rows(10, 12), (std::vector<std::string>{"", "", kClosing}));
+        EXPECT_EQ(console.Rows(10, 12), (std::vector<std::string>{"", "", kImportedContentClosing}));
         EXPECT_EQ(console.ForegroundAt(48, 9), ConsoleColor::Green);
     }
     console.Resize(92, 30);
     Show(MnemonicExport(kValid24));
-    EXPECT_EQ(console.Rows(5, 11), Concat({GridRows(kValid24), {"", "", kClosing}}));
+    EXPECT_EQ(console.Rows(5, 11), Concat({GridRows(kValid24), {"", "", kImportedContentClosing}}));
 }
 
 TEST_F(DisplayImportedContent, ANarrowBufferMovesTheRowsBelowALongValueDownAndCutsTheDashes) {
@@ -417,7 +417,7 @@ TEST_F(DisplayImportedContent, ANarrowBufferMovesTheRowsBelowALongValueDownAndCu
                                         "BIP32 Root Key", kRootKey.substr(0, 60), kRootKey.substr(60),
                                         std::string(59, '-'), "", "Date: 03/14/2024 09:26:53", "Note:"}));
     EXPECT_EQ(console.Rows(15, 21), (std::vector<std::string>{"BIP39 Seed", std::string(60, 'c'), std::string(60, 'c'),
-                                                              std::string(8, 'c'), "", kClosing, ""}));
+                                                              std::string(8, 'c'), "", kImportedContentClosing, ""}));
 }
 
 // Controls and reordering characters in a file's date, note and passphrase are shown as U+FFFD,
@@ -461,17 +461,38 @@ TEST_F(DisplayImportedContent, EveryCodePointIsShownAsItselfOnlyWhenItsCategoryM
     }
 }
 
-// A joiner is shown only between two characters that are shown as they are.
+// A joiner is shown only between two characters that are shown as they are, neither of them part
+// of an emoji; an emoji sequence shows each of its characters in cells of its own.
 TEST_F(DisplayImportedContent, AJoinerIsShownOnlyInsideASequence) {
-    for (const auto& [note, shown] : kJoinerCases) {
-        SCOPED_TRACE(note);
-        console.Clear();
-        Export e;
-        e.note = note;
-        e.words = kValid12;
-        Show(Text(e));
-        EXPECT_EQ(console.Row(1), "Note: " + shown);
+    for (const auto& cases : {kJoinerCases, kEmojiSequenceCases}) {
+        for (const auto& [note, shown] : cases) {
+            SCOPED_TRACE(note);
+            console.Clear();
+            Export e;
+            e.note = note;
+            e.words = kValid12;
+            Show(Text(e));
+            EXPECT_EQ(console.Row(1), "Note: " + shown);
+        }
     }
+}
+
+// The layout counts an emoji sequence's cells as they are shown: eighty thumbs with a skin tone show
+// as a thumb and U+FFFD, three cells each, so the note takes two rows and the heading stays where a
+// note of two rows puts it (counted with the modifiers' own two cells, the note would take three).
+TEST_F(DisplayImportedContent, AnEmojiSequenceTakesTheCellsOfWhatIsShown) {
+    std::string note;
+    std::string shown;
+    for (int i = 0; i < 80; ++i) {
+        note += "\U0001F44D\U0001F3FD";
+        shown += "\U0001F44D\uFFFD";
+    }
+    Export e;
+    e.note = note;
+    e.words = kValid12;
+    Show(Text(e));
+    EXPECT_EQ(console.Row(1) + console.Row(2), "Note: " + shown);
+    EXPECT_EQ(console.Row(3), "Mnemonic Seed");
 }
 
 }  // namespace
@@ -502,8 +523,8 @@ TEST(DisplayImportedContentInTinyBuffers, EveryBlockIsDrawnInsideTheBufferAndThe
                 // The closing line's last row is above the cursor, and one more above when the
                 // line fills it exactly.
                 const auto columns = static_cast<std::size_t>(width);
-                const int row = console.GetCursorPosition().row - 1 - (kClosing.size() % columns == 0 ? 1 : 0);
-                EXPECT_EQ(console.Row(row), kClosing.substr((kClosing.size() - 1) / columns * columns))
+                const int row = console.GetCursorPosition().row - 1 - (kImportedContentClosing.size() % columns == 0 ? 1 : 0);
+                EXPECT_EQ(console.Row(row), kImportedContentClosing.substr((kImportedContentClosing.size() - 1) / columns * columns))
                     << width << "x" << height;
             }
         }

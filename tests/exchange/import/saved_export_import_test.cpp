@@ -12,6 +12,7 @@
 #include "exchange/import/imported_content_display.h"
 #include "platform/memory/secure_containers.h"
 #include "support/export_text_fixture.h"
+#include "support/prompt_texts.h"
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
 
@@ -22,7 +23,6 @@ using Platform::ConsoleColor;
 namespace Key = Platform::Key;
 
 const std::string kPassword = "correct horse battery staple";
-const std::string kFooter = "Press Any Key To Return To Menu...";
 // Rows as the screen shows them, without the prompts' trailing space.
 const std::string kRetry = "Press Enter To Try Again, Or ESC To Go Back:";
 const std::string kPasswordPrompt = "Enter password:";
@@ -41,10 +41,6 @@ protected:
         return Write(name, std::string(Platform::AsText(container)));
     }
 
-    void TypePassword(const std::string& password) {
-        console.QueueText(password);
-        console.QueueKey(Key::Enter, U'\r');
-    }
 
     void Import(const std::string& path) {
         Program::ImportFile file(path);
@@ -66,7 +62,7 @@ protected:
 TEST_F(ImportSavedFile, OpensAnEncryptedExportWithItsPassword) {
     const std::string path = Encrypted("wallet.enc", MnemonicExport(kValid12));
     console.WriteLine("path prompt");
-    TypePassword(kPassword);
+    console.TypePassword(kPassword);
     console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Import(path);
@@ -76,12 +72,12 @@ TEST_F(ImportSavedFile, OpensAnEncryptedExportWithItsPassword) {
 
 TEST_F(ImportSavedFile, WrongPasswordsOfferARetry) {
     const std::string path = Encrypted("wallet.enc", MnemonicExport(kValid24));
-    TypePassword("wrong password");
+    console.TypePassword("wrong password");
     console.QueuePause();
     console.QueueText("ax");  // ignored at the retry prompt
     console.QueueKey(Key::Tab, U'\t');
     console.QueueKey(Key::Enter, U'\r');
-    TypePassword("  ");
+    console.TypePassword("  ");
     console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     console.QueueKey(Key::Escape, U'\x1b');
@@ -93,11 +89,11 @@ TEST_F(ImportSavedFile, WrongPasswordsOfferARetry) {
     EXPECT_EQ(console.GetCursorPosition().row, 6) << "Escape ends the line and returns without a footer";
 
     console.Clear();
-    TypePassword("another wrong one");
+    console.TypePassword("another wrong one");
     console.QueuePause();
     console.QueueKey(Key::Enter, U'\r');
-    TypePassword("");
-    TypePassword(kPassword);
+    console.TypePassword("");
+    console.TypePassword(kPassword);
     console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
     Import(path);
@@ -106,9 +102,9 @@ TEST_F(ImportSavedFile, WrongPasswordsOfferARetry) {
 
 TEST_F(ImportSavedFile, EmptyPasswordsAreNeverTried) {
     const std::string path = Encrypted("wallet.enc", MnemonicExport(kValid12));
-    TypePassword("");
-    TypePassword("");
-    TypePassword("x");
+    console.TypePassword("");
+    console.TypePassword("");
+    console.TypePassword("x");
     console.QueuePause();
     console.QueueKey(Key::Escape, U'\x1b');
     Import(path);
@@ -123,10 +119,10 @@ TEST_F(ImportSavedFile, ContentThatIsNoExportIsAnsweredLikeAWrongPassword) {
     const std::string shortContainer = Write("short.enc", std::string("TVRARG02") + std::string(43, '\x01'));
     for (const std::string& path : {Encrypted("no-note.enc", noNote), shortContainer}) {
         console.Clear();
-        TypePassword(kPassword);
+        console.TypePassword(kPassword);
         console.QueuePause();
         console.QueueKey(Key::Enter, U'\r');
-        TypePassword(kPassword);
+        console.TypePassword(kPassword);
         console.QueuePause();
         console.QueueKey(Key::Escape, U'\x1b');
         Import(path);
@@ -142,12 +138,12 @@ TEST_F(ImportSavedFile, AnInvalidChecksumEndsTheImport) {
     const std::string bad = Text(twoSections) + "Mnemonic Seed\r\n\r\n" + WordRows(Repeat("abandon", 13, "about"));
     for (const std::string& path : {Encrypted("bad.enc", MnemonicExport(kBadChecksum12)), Encrypted("13.enc", bad)}) {
         console.Clear();
-        TypePassword(kPassword);
+        console.TypePassword(kPassword);
         console.QueuePause();
         console.QueueKey(Key::Enter, U'\r');
         Import(path);
         EXPECT_EQ(console.Rows(0, 3),
-                  (std::vector<std::string>{"Enter password: " + Stars(kPassword), kChecksum, kFooter, ""}))
+                  (std::vector<std::string>{"Enter password: " + Stars(kPassword), kChecksum, kReturnToMenuFooter, ""}))
             << path;
         EXPECT_EQ(console.ForegroundAt(0, 1), ConsoleColor::Red);
         EXPECT_EQ(console.ForegroundAt(0, 2), ConsoleColor::Default);
@@ -186,7 +182,7 @@ TEST_F(ImportSavedFile, RefusesWhatIsNeitherEncryptedNorAnExportText) {
         console.QueuePause();
         console.QueueKey(Key::Spacebar, U' ');
         Import(Write("other.txt", content));
-        EXPECT_EQ(console.Rows(0, 2), (std::vector<std::string>{unsupported, kFooter, ""}));
+        EXPECT_EQ(console.Rows(0, 2), (std::vector<std::string>{unsupported, kReturnToMenuFooter, ""}));
         EXPECT_EQ(console.ForegroundAt(0, 0), ConsoleColor::Red);
     }
 }
@@ -226,7 +222,7 @@ TEST_F(ImportSavedFile, ReportsReadErrors) {
         console.Clear();
         ASSERT_EQ(::truncate(huge.c_str(), size), 0);
         if (size == off_t{64 << 20}) {
-            TypePassword(kPassword);
+            console.TypePassword(kPassword);
             console.QueuePause();
             console.QueueKey(Key::Escape, U'\x1b');
             Import(huge);
@@ -239,7 +235,7 @@ TEST_F(ImportSavedFile, ReportsReadErrors) {
         EXPECT_EQ(console.Rows(0, 1),
                   (std::vector<std::string>{"Could Not Read File: The encrypted file is too large: an encrypted "
                                             "export holds a few KB, and files of more than 64 MiB are not opened.",
-                                            kFooter}));
+                                            kReturnToMenuFooter}));
         EXPECT_EQ(console.ForegroundAt(0, 0), ConsoleColor::Red);
     }
 }

@@ -47,22 +47,10 @@ protected:
         sentence = Program::GetMnemonicSentence();
     }
 
-    void TypePassword(const std::string& password) {
-        console.QueueText(password);
-        console.QueueKey(Key::Enter, U'\r');
-    }
 
     // The rows written, from the first, up to the cursor's row.
     std::vector<std::string> Screen() { return console.Rows(0, console.GetCursorPosition().row); }
 
-    int RowOf(const std::string& text) {
-        for (int row = 0; row <= console.GetCursorPosition().row; ++row) {
-            if (console.Row(row) == text) {
-                return row;
-            }
-        }
-        return -1;
-    }
 
     // The text of the QR code in the file.
     std::string Payload(const std::string& path) {
@@ -82,8 +70,8 @@ protected:
 };
 
 TEST_F(QrCodeExport, EncryptedExportStartsAtOnceWhenPlainExportsAreNotAllowed) {
-    TypePassword(kPassword);
-    TypePassword(kPassword);
+    console.TypePassword(kPassword);
+    console.TypePassword(kPassword);
     console.QueueLine("  " + (folder / "wallet") + "  ");
     console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');
@@ -98,7 +86,7 @@ TEST_F(QrCodeExport, EncryptedExportStartsAtOnceWhenPlainExportsAreNotAllowed) {
     EXPECT_TRUE(console.Row(3).starts_with("Enter password: ********************"));
 
     const std::string path = folder / "wallet.png";
-    const int saved = RowOf("Encrypted Mnemonic Seed QR Code Saved To " + path);
+    const int saved = console.RowOf("Encrypted Mnemonic Seed QR Code Saved To " + path);
     ASSERT_GT(saved, 0) << testing::PrintToString(Screen());
     EXPECT_EQ(console.Row(saved - 1), "");
     EXPECT_EQ(console.ForegroundAt(0, saved), Color::Green);
@@ -114,15 +102,15 @@ TEST_F(QrCodeExport, EncryptedExportStartsAtOnceWhenPlainExportsAreNotAllowed) {
 }
 
 TEST_F(QrCodeExport, MismatchedConfirmationAsksForANewPassword) {
-    TypePassword(kPassword);
-    TypePassword(kPassword + "x");
-    TypePassword(kPassword + "Q");
-    TypePassword(kPassword + "Q");
+    console.TypePassword(kPassword);
+    console.TypePassword(kPassword + "x");
+    console.TypePassword(kPassword + "Q");
+    console.TypePassword(kPassword + "Q");
     console.QueueLine("");
     Program::ExportEncryptedMnemonicQrCode();
     EXPECT_EQ(console.PendingInput(), 0u) << "a blank name returns without waiting for a key";
 
-    const int mismatch = RowOf("Passwords Do Not Match. Please Try Again.");
+    const int mismatch = console.RowOf("Passwords Do Not Match. Please Try Again.");
     ASSERT_GT(mismatch, 0) << testing::PrintToString(Screen());
     EXPECT_EQ(console.ForegroundAt(0, mismatch), Color::Red);
     EXPECT_TRUE(console.Row(mismatch + 1).starts_with("Enter password: *********************"));
@@ -132,8 +120,8 @@ TEST_F(QrCodeExport, MismatchedConfirmationAsksForANewPassword) {
 
 TEST_F(QrCodeExport, TwoExportsWithOnePasswordDifferButHoldTheSameWords) {
     for (const char* name : {"first", "second"}) {
-        TypePassword(kPassword);
-        TypePassword(kPassword);
+        console.TypePassword(kPassword);
+        console.TypePassword(kPassword);
         console.QueueLine(folder / name);
         console.QueuePause();
         console.QueueKey(Key::Spacebar, U' ');
@@ -171,8 +159,8 @@ TEST_F(QrCodeExport, MenuKeys) {
         if (std::string(c.what) == "2") {
             console.QueueLine("no");
         } else if (!c.next.empty()) {
-            TypePassword(kPassword);
-            TypePassword(kPassword);
+            console.TypePassword(kPassword);
+            console.TypePassword(kPassword);
             console.QueueLine(" ");
         }
         Program::ExportMnemonicQrCode();
@@ -261,8 +249,8 @@ TEST_F(QrCodeExport, FailedWritesAreReportedWithTheReason) {
     EXPECT_EQ(console.Row(6), "Press Any Key To Go Back...");
 
     console.Clear();
-    TypePassword(kPassword);
-    TypePassword(kPassword);
+    console.TypePassword(kPassword);
+    console.TypePassword(kPassword);
     console.QueueLine(folder / "missing-folder/wallet");
     console.QueuePause();
     console.QueueKey(Key::Spacebar, U' ');

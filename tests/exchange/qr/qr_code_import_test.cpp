@@ -16,6 +16,7 @@
 #include "platform/text/base64.h"
 #include "support/finder_pattern_png.h"
 #include "support/obeyed_characters.h"
+#include "support/prompt_texts.h"
 #include "support/scratch_folder.h"
 #include "support/test_console.h"
 #include "support/test_data.h"
@@ -26,7 +27,6 @@ namespace {
 namespace Key = Platform::Key;
 using Color = Platform::ConsoleColor;
 
-const std::string kFooter = "Press Any Key To Return To Menu...";
 const std::string kNotSupported1 = "The QR Code Was Read, But It Does Not Contain A Supported BIP-39 Mnemonic";
 const std::string kNotSupported2 = "Or A Supported TVRQR02 Encrypted QR Payload.";
 const std::string kWrongPassword = "Wrong Password Or Damaged Encrypted QR Code.";
@@ -53,10 +53,6 @@ protected:
         return "TVRQR02:" + std::string(Platform::EncodeBase64(container));
     }
 
-    void TypePassword(const std::string& password) {
-        console.QueueText(password);
-        console.QueueKey(Key::Enter, U'\r');
-    }
 
     // Runs the import with the queued input and one key for the footer, pressed once the result
     // is shown; it must return having used all of it.
@@ -100,7 +96,7 @@ protected:
         EXPECT_EQ(console.ForegroundAt(4, 2 + rows - 1), Color::Default);
         EXPECT_EQ(console.ForegroundAt(5 * 16 + 4, 2 + rows - 1), Color::Green);
         EXPECT_EQ(console.Row(2 + rows), "");
-        EXPECT_EQ(console.Row(3 + rows), kFooter);
+        EXPECT_EQ(console.Row(3 + rows), kReturnToMenuFooter);
     }
 
     std::vector<std::string> Words(const std::string& sentence) {
@@ -176,7 +172,7 @@ TEST_F(ImportQrCode, FailuresAreReportedInRedAboveTheFooter) {
             }
             ExpectRed(static_cast<int>(i));
         }
-        EXPECT_EQ(console.Row(static_cast<int>(c.lines.size())), kFooter);
+        EXPECT_EQ(console.Row(static_cast<int>(c.lines.size())), kReturnToMenuFooter);
         EXPECT_EQ(console.ForegroundAt(0, static_cast<int>(c.lines.size())), Color::Default);
     }
 }
@@ -210,21 +206,21 @@ TEST_F(ImportQrCode, TwentyFourWordsFillFourRows) {
 
 TEST_F(ImportQrCode, EncryptedPayloadAsksUntilThePasswordIsRight) {
     const std::string path = ImageOf(EncryptedPayload(kAbandon12));
-    TypePassword("");
-    TypePassword("wrong password");
+    console.TypePassword("");
+    console.TypePassword("wrong password");
     console.QueuePause();
     console.QueueKey(Key::A, U'a');
     console.QueueKey(Key::Spacebar, U' ');
     console.QueueKey(Key::Enter, U'\r');
-    TypePassword(kPassword);
+    console.TypePassword(kPassword);
     Import(path);
     ExpectMnemonicScreen(Words(kAbandon12));
 }
 
 TEST_F(ImportQrCode, PasswordDialogueRows) {
     const std::string path = ImageOf(EncryptedPayload(kAbandon12));
-    TypePassword("");
-    TypePassword("wrong");
+    console.TypePassword("");
+    console.TypePassword("wrong");
     console.QueuePause();
     console.QueueKey(Key::A, U'a');
     console.QueueKey(Key::Escape);
@@ -260,10 +256,10 @@ TEST_F(ImportQrCode, ShortContainersAndOtherContentFailLikeAWrongPassword) {
     };
     for (const std::string& path : paths) {
         console.Clear();
-        TypePassword(kPassword);
+        console.TypePassword(kPassword);
         console.QueuePause();
         console.QueueKey(Key::Enter, U'\r');
-        TypePassword(kPassword);
+        console.TypePassword(kPassword);
         console.QueuePause();
         console.QueueKey(Key::Escape);
         {
@@ -279,7 +275,7 @@ TEST_F(ImportQrCode, ShortContainersAndOtherContentFailLikeAWrongPassword) {
 
 TEST_F(ImportQrCode, OpensThePayloadOfAnIndependentEncoderAndCipher) {
     // Sealed by the reference implementation with a fixed salt and nonce (make_qr_fixtures.py).
-    TypePassword("Fixture Password 4 QR!");
+    console.TypePassword("Fixture Password 4 QR!");
     Import(TestData::Path("qr/encrypted_12.png"));
     // Its plaintext is the mnemonic of the entropy 00112233445566778899aabbccddeeff.
     std::vector<std::int32_t> bits;
@@ -301,7 +297,7 @@ TEST_F(ImportQrCode, ANarrowWindowShowsFewerWholeWordCellsARow) {
     const std::string five = " 1. abandon      2. abandon      3. abandon      4. abandon      5. abandon";
     EXPECT_EQ(console.Rows(2, 6), (std::vector<std::string>{five, " 6. abandon      7. abandon      8. abandon      "
                                                                   "9. abandon     10. abandon",
-                                                            "11. abandon     12. about", "", kFooter}));
+                                                            "11. abandon     12. about", "", kReturnToMenuFooter}));
     EXPECT_EQ(console.ForegroundAt(20, 4), Color::Green);
 }
 
@@ -315,7 +311,7 @@ TEST_F(ImportQrCode, EscapeEndsTheSearch) {
         console.QueueKey(Key::Escape);
         Import(path);
         EXPECT_EQ(console.Rows(0, 1),
-                  (std::vector<std::string>{"No QR Code Could Be Decoded From This Image.", kFooter}));
+                  (std::vector<std::string>{"No QR Code Could Be Decoded From This Image.", kReturnToMenuFooter}));
         ExpectRed(0);
     }
 }
@@ -333,7 +329,7 @@ TEST_F(ImportQrCode, KeysTypedDuringTheSearchLeaveTheResultOnScreen) {
         EXPECT_THROW(Program::ImportQrCode(file), TestConsole::ScriptExhausted);
         EXPECT_EQ(console.PendingInput(), 0u);
         const std::vector<std::string> shown = console.Shown();
-        EXPECT_NE(std::find(shown.begin(), shown.end(), kFooter), shown.end()) << "the footer waits for its key";
+        EXPECT_NE(std::find(shown.begin(), shown.end(), kReturnToMenuFooter), shown.end()) << "the footer waits for its key";
     }
 }
 

@@ -52,6 +52,51 @@ TEST(SpaceTokens, SplitAtTheSpaceCharacterOnly) {
     EXPECT_EQ(tokens("a\tb c\u3000d"), (V{"a\tb", "c\u3000d"})) << "other white space does not split";
 }
 
+// The checksum test takes only a number before the '.' for a word number; the display takes
+// every token that ends in '.'.
+TEST(IsWordNumberToken, StrictForTheChecksumTestLenientForTheDisplay) {
+    struct Case {
+        std::string_view token;
+        bool strict;
+        bool lenient;
+    };
+    const Case cases[] = {
+        {"7.", true, true},
+        {"24.", true, true},
+        {"+07.", true, true},
+        {"-3.", true, true},
+        {"2147483647.", true, true},
+        {"-2147483648.", true, true},
+        {"2147483648.", false, true},
+        {"+-1.", false, true},
+        {"1.5.", false, true},
+        {"abandon.", false, true},
+        {"ABANDON.", false, true},
+        {".", false, true},
+        {"7", false, false},
+        {"abandon", false, false},
+        {".7", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Program::IsWordNumberToken(c.token, Program::WordNumbers::NumberBeforeDot), c.strict)
+            << "'" << c.token << "'";
+        EXPECT_EQ(Program::IsWordNumberToken(c.token, Program::WordNumbers::AnythingBeforeDot), c.lenient)
+            << "'" << c.token << "'";
+    }
+}
+
+TEST(ReadsAsInt32, AllowsASignAndWhiteSpaceAroundButNothingOutOfRange) {
+    EXPECT_TRUE(Program::ReadsAsInt32(" \t12\r "));
+    EXPECT_TRUE(Program::ReadsAsInt32("+0012"));
+    EXPECT_TRUE(Program::ReadsAsInt32("-2147483648"));
+    EXPECT_FALSE(Program::ReadsAsInt32("-2147483649"));
+    EXPECT_FALSE(Program::ReadsAsInt32("1 2"));
+    EXPECT_FALSE(Program::ReadsAsInt32("+"));
+    EXPECT_FALSE(Program::ReadsAsInt32("  "));
+    EXPECT_FALSE(Program::ReadsAsInt32("0x1"));
+}
+
 TEST(DecodeExportText, ReplacesIllFormedBytesAsAWholeTextDecodingWould) {
     EXPECT_EQ(Program::DecodeExportText({}), "");
     const std::string sample = "\xEF\xBB\xBF" "Date: \xC3\xA9\xFF\xE2\x82 x\xF0\x9F\x98\x80";

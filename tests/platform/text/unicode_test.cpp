@@ -158,6 +158,9 @@ TEST(ShownText, ShowsOnlyTheCategoriesThatMayBeShown) {
     for (const auto& [text, shown] : kJoinerCases) {
         EXPECT_EQ(Platform::ShownText(text), shown) << text;
     }
+    for (const auto& [text, shown] : kEmojiSequenceCases) {
+        EXPECT_EQ(Platform::ShownText(text), shown) << text;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "exchange/text/export_text.h"
+#include "exchange/export/export_writing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "exchange/files/export_file.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +22,12 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/files/file_append.h"
+#include "platform/files/file_replace.h"
 #include "support/child_process.h"
 #include "support/scratch_folder.h"
 
-// Every kind of thing that can stand at an export's name, for a replace and for an append, through
+// Every kind of thing that can stand at a written file's name, for a replace and an append, through
 // the real writing code: what is written, what is refused with which message, and that the folder
 // holds nothing else afterwards.
 namespace {
@@ -205,7 +206,7 @@ std::string WriteInChild(const Target& target, const std::string& path, bool app
         }
         try {
             const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(kNew.data()), kNew.size());
-            append ? Program::AppendToExportFile(path, bytes) : Program::WriteExportFile(path, bytes);
+            append ? Platform::AppendToFile(path, bytes) : Platform::ReplaceFile(path, bytes);
         } catch (const std::exception& error) {
             return std::string(error.what());
         }
@@ -218,7 +219,7 @@ std::string WriteInChild(const Target& target, const std::string& path, bool app
     return child.output;
 }
 
-class ExportFileTarget : public testing::TestWithParam<std::tuple<Target, bool>> {
+class WriteTarget : public testing::TestWithParam<std::tuple<Target, bool>> {
 protected:
     void TearDown() override {
         ::umount2((folder / "disk").c_str(), MNT_DETACH);
@@ -226,7 +227,7 @@ protected:
     ScratchFolder folder;
 };
 
-TEST_P(ExportFileTarget, OnlyARegularFileIsWrittenAndNothingElseChanges) {
+TEST_P(WriteTarget, OnlyARegularFileIsWrittenAndNothingElseChanges) {
     const auto& [target, append] = GetParam();
     if (const std::string reason = target.make(folder.Path()); !reason.empty()) {
         GTEST_SKIP() << reason;
@@ -249,7 +250,7 @@ TEST_P(ExportFileTarget, OnlyARegularFileIsWrittenAndNothingElseChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Targets, ExportFileTarget, testing::Combine(testing::ValuesIn(kTargets), testing::Bool()),
+    Targets, WriteTarget, testing::Combine(testing::ValuesIn(kTargets), testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<Target, bool>>& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Append" : "Replace");
     });

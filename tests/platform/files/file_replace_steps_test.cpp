@@ -1,4 +1,4 @@
-#include "exchange/files/export_file.h"
+#include "platform/files/file_replace.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "support/held_system_calls.h"
 #include "support/scratch_folder.h"
 
-// An export stopped at each of its system calls: by SIGKILL, which nothing can catch, or by an
+// A replace stopped at each of its system calls: by SIGKILL, which nothing can catch, or by an
 // ending signal, whose clean-up runs beside the writing thread. What is left is the old file or
 // the new one and no other name, but for the hidden name of a replace between its link and its
 // rename, and for the named temporary file where the file system cannot make unnamed ones.
@@ -99,7 +99,7 @@ void ExpectLeftAfter(const ScratchFolder& folder, const Road& road, const Progre
     EXPECT_EQ(folder.Entries(), expected) << where;
 }
 
-TEST(ExportFileSteps, ASigkillAtEachStepLeavesTheOldFileOrTheNewOneAndNoOtherName) {
+TEST(FileReplaceSteps, ASigkillAtEachStepLeavesTheOldFileOrTheNewOneAndNoOtherName) {
     const Road roads[] = {
         {"a new file", HeldChild::UnnamedFiles::Allowed, false},
         {"a replace", HeldChild::UnnamedFiles::Allowed, true},
@@ -115,7 +115,7 @@ TEST(ExportFileSteps, ASigkillAtEachStepLeavesTheOldFileOrTheNewOneAndNoOtherNam
             }
             HeldChild child(FileSystemCalls(), road.unnamed, [&](const std::function<bool()>& hold) {
                 if (hold()) {
-                    Program::WriteExportFile(target, Bytes(kNew));
+                    Platform::ReplaceFile(target, Bytes(kNew));
                 }
             });
             if (!child.Held()) {
@@ -151,7 +151,7 @@ TEST(ExportFileSteps, ASigkillAtEachStepLeavesTheOldFileOrTheNewOneAndNoOtherNam
     }
 }
 
-TEST(ExportFileSteps, AnEndingSignalAsTheHiddenNameIsMadeOrRenamedLeavesNoOtherName) {
+TEST(FileReplaceSteps, AnEndingSignalAsTheHiddenNameIsMadeOrRenamedLeavesNoOtherName) {
     struct Case {
         std::string description;
         HeldChild::UnnamedFiles unnamed;
@@ -190,7 +190,7 @@ TEST(ExportFileSteps, AnEndingSignalAsTheHiddenNameIsMadeOrRenamedLeavesNoOtherN
             }).detach();
             // Whatever the write ends in, the process lives on until the signal path ends it.
             try {
-                Program::WriteExportFile(target, Bytes(kNew));
+                Platform::ReplaceFile(target, Bytes(kNew));
             } catch (const Program::IoError&) {
             }
             for (;;) {
@@ -253,7 +253,7 @@ TEST(ExportFileSteps, AnEndingSignalAsTheHiddenNameIsMadeOrRenamedLeavesNoOtherN
 
 // A new export takes a name that nothing held; a file that takes it while the export is written
 // is kept, and the export is refused instead of replacing a file nobody was asked about.
-TEST(ExportFileSteps, ANameTakenWhileANewExportIsWrittenIsKept) {
+TEST(FileReplaceSteps, ANameTakenWhileANewExportIsWrittenIsKept) {
     struct Case {
         std::string description;
         HeldChild::UnnamedFiles unnamed;
@@ -271,7 +271,7 @@ TEST(ExportFileSteps, ANameTakenWhileANewExportIsWrittenIsKept) {
                 return;
             }
             try {
-                Program::WriteExportFile(target, Bytes(kNew));
+                Platform::ReplaceFile(target, Bytes(kNew));
             } catch (const Program::IoError& error) {
                 ::_exit(error.what() == "Cannot create '" + target + "': File exists" ? 0 : 1);
             }
@@ -301,7 +301,7 @@ void NoRestore() noexcept {}
 // A fault or SIGABRT is handled in the thread that has it, which may be the writing thread in the
 // middle of its link: the clean-up there cannot wait for that link, and the process still ends
 // by the signal, with no hidden name left.
-TEST(ExportFileSteps, AnEndingSignalHandledInTheWritingThreadEndsItThere) {
+TEST(FileReplaceSteps, AnEndingSignalHandledInTheWritingThreadEndsItThere) {
     ScratchFolder folder;
     const std::string target = folder / "wallet.txt";
     WriteFileBytes(target, kOld);
@@ -310,7 +310,7 @@ TEST(ExportFileSteps, AnEndingSignalHandledInTheWritingThreadEndsItThere) {
         ::setrlimit(RLIMIT_CORE, &noCore);
         const Platform::TerminalSignalGuard guard(NoRestore);
         if (hold()) {
-            Program::WriteExportFile(target, Bytes(kNew));
+            Platform::ReplaceFile(target, Bytes(kNew));
         }
     });
     if (!child.Held()) {

@@ -1,4 +1,4 @@
-#include "exchange/import/escape_pressed.h"
+#include "ui/escape_pressed.h"
 
 #include <optional>
 

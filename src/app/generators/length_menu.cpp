@@ -1,4 +1,4 @@
-#include "app/menus/length_menu.h"
+#include "app/generators/length_menu.h"
 
 #include "platform/console/console.h"
 #include "ui/colored_write.h"

@@ -13,22 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "exchange/files/export_file.h"
+#include "platform/files/file_replace.h"
 #include "platform/console/terminal_signal_guard.h"
 #include "support/child_process.h"
 #include "support/scratch_folder.h"
+#include "support/seccomp_filter.h"
 
 // Where the file system cannot make unnamed files, a replace writes a named temporary file: it
 // is gone again on every way out, a failure and a signal that ends the process included.
 namespace {
-
-#if defined(__x86_64__)
-constexpr std::uint32_t kArchitecture = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr std::uint32_t kArchitecture = AUDIT_ARCH_AARCH64;
-#else
-constexpr std::uint32_t kArchitecture = 0;
-#endif
 
 // What the flush does in the child: succeed, fail, or raise SIGSYS right there, as a signal that
 // arrives while the file is being flushed.
@@ -40,21 +33,15 @@ bool FilterSystemCalls(Flush flush) {
     const std::uint32_t flushAction = flush == Flush::Succeeds ? SECCOMP_RET_ALLOW
                                       : flush == Flush::Fails  ? SECCOMP_RET_ERRNO | EIO
                                                                : SECCOMP_RET_TRAP;
-    sock_filter program[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    std::vector<sock_filter> program = FilterStart();
+    program.insert(program.end(), {
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fsync, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, flushAction),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    });
+    const std::vector<sock_filter> refusal = RefuseUnnamedFiles();
+    program.insert(program.end(), refusal.begin(), refusal.end());
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
@@ -68,7 +55,7 @@ struct Case {
 };
 
 TEST(NamedTemporaryFile, IsGoneOnEveryWayOut) {
-    if (kArchitecture == 0) {
+    if (kFilterArchitecture == 0) {
         GTEST_SKIP() << "the system call filter is written for x86-64 and AArch64 only";
     }
     const std::string old = "Date: 01/02/2023 04:05:06\r\nNote: old\r\n";
@@ -91,7 +78,7 @@ TEST(NamedTemporaryFile, IsGoneOnEveryWayOut) {
                 return std::string("the filter cannot be installed");
             }
             try {
-                Program::WriteExportFile(
+                Platform::ReplaceFile(
                     target, std::span(reinterpret_cast<const std::uint8_t*>(replacement.data()), replacement.size()));
             } catch (const std::exception& error) {
                 return std::string(error.what());

@@ -2,7 +2,7 @@
 
 namespace Program {
 
-// What an export holds. Without advanced wallet options only includeMnemonic is set.
+// Which sections an export text holds. Without advanced wallet options only includeMnemonic is set.
 struct ExportContent {
     bool includeMnemonic = false;
     // Written only while bip39Passphrase is not empty.

@@ -44,7 +44,7 @@ private:
 
     Frame previous_;
     bool previousKnown_ = false;
-    SecureString out_;
+    BasicSecureString<char, ScreenArena> out_;
     // What the terminal is known to be in; absent when unknown.
     std::optional<CursorPosition> terminalCursor_;
     std::optional<ConsoleColor> terminalForeground_;

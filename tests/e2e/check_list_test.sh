@@ -49,5 +49,6 @@ wait_for '^Enter password: ?$'
 expect_row "$hint_row" "Enter password:"
 
 send C-c
+expect_exit_code 130
 expect_terminal_restored
 echo PASS

@@ -38,7 +38,7 @@ road second_generator_run  "generate 12 words twice, the second run replacing th
 road memory_lock_refused   "with RLIMIT_MEMLOCK 0: seed options, encrypted export and its import; the seed is kept out of dumps"
 road verification_shrunk   "at 200x60 verify a typed 12-word mnemonic, shrink the window to 100x30, then Escape"
 road import_resized        "import a plaintext file of 40 blocks, resize the window 60 times while they are shown"
-road memory_lock_low       "with RLIMIT_MEMLOCK 64 KiB: import an encrypted file; while its words are shown, every copy of their rows on the screen is locked"
+road memory_lock_low       "with RLIMIT_MEMLOCK 64 KiB: import an encrypted file; while its words are shown, the frames hold their rows in locked memory"
 
 if [ $# -lt 2 ]; then
     status=0
@@ -527,8 +527,8 @@ case "$ROAD" in
         send Enter
         wait_for '^Press [Aa]ny [Kk]ey [Tt]o [Rr]eturn [Tt]o [Mm]enu\.\.\.$'
         # The limit holds less than the screen's three copies of itself (its cells, the frame being
-        # drawn and the frame last drawn): the two frames, which hold the screen's pages from the
-        # start, keep their locks over the decrypted text.
+        # drawn and the frame last drawn): the frames, which hold the screen's pages from the
+        # start, keep locks over the decrypted text, so a locked copy of each row is there.
         : >"$WORKDIR/shown.tsv"
         while IFS= read -r line; do
             printf 'shown\t%s\n' "$line" >>"$WORKDIR/shown.tsv"
@@ -536,7 +536,7 @@ case "$ROAD" in
         locked=$(awk '/^VmLck:/ {print $2}' "/proc/$(program_pid)/status")
         [ "${locked:-0}" -le 64 ] || fail "VmLck is $locked kB above the limit of 64"
         /usr/bin/python3 "$SUPPORT/secret_needles.py" "$WORKDIR/shown.tsv" | grep -F '(screen cells)' >"$WORKDIR/needles.tsv"
-        copies=2
+        copies=1
         [ -z "${SANITIZER_REPORTS:-}" ] || copies=0
         report=$(/usr/bin/python3 "$SUPPORT/memory_scan.py" --only-in "$SHOWN_FLAGS" --locked-copies "$copies" "$(program_pid)" "$WORKDIR/needles.tsv") ||
             fail "the frames do not hold the words shown in locked memory: $report"

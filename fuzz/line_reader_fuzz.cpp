@@ -1,7 +1,8 @@
 // A typed line is outside input: any bytes a terminal sends (valid and invalid UTF-8, wide
 // characters, combining marks), Backspaces and resizes in any order. The line reader must never
-// crash, and after every step the field must show exactly the line it holds (one star a
-// character for a password), laid out from where the prompt ended, with the prompt left whole.
+// crash, and whenever it waits for a key the field must show exactly the line it holds (one star
+// a UTF-16 code unit for a password), laid out from where the prompt ended, with the prompt left
+// whole. Keys made together (the bytes of one step) wait together, as a paste's do.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -50,10 +51,10 @@ struct ExpectedLine {
         for (const Character& c : characters) typed.push_back(c.typed);
         Platform::SecureU32String picture;
         bool carried = false;
-        Platform::ForEachShownCodePoint(typed, [&](std::size_t, char32_t shown) {
+        Platform::ForEachShownCodePoint(typed, [&](std::size_t i, char32_t shown) {
             carried = carried || Platform::CharacterWidth(shown) != 0;
             if (read == Read::Masked) {
-                picture.push_back(U'*');
+                picture.append(typed[i] > 0xFFFF ? 2 : 1, U'*');
             } else if (carried) {
                 picture.push_back(shown);
             }
@@ -82,8 +83,13 @@ public:
     }
 
 protected:
+    // The reader draws the line once no key waits, before it waits for the next.
+    bool InputWaiting() override { return !pending_.empty(); }
+
     std::optional<Platform::KeyInfo> NextKey() override {
-        CheckField();
+        if (pending_.empty()) {
+            CheckField();
+        }
         while (pending_.empty()) {
             if (steps_.empty()) {
                 return Platform::KeyInfo{Platform::Key::Enter, U'\r'};

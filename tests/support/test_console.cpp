@@ -61,6 +61,19 @@ void TestConsole::QueueInput(std::string_view bytes) {
     }
 }
 
+void TestConsole::QueueSteps(const std::vector<std::string>& steps) {
+    for (const std::string& step : steps) {
+        if (step == "|") {
+            QueuePause();
+        } else if (step.starts_with("=")) {
+            const std::size_t comma = step.find(',');
+            QueueResize(std::stoi(step.substr(1, comma - 1)), std::stoi(step.substr(comma + 1)));
+        } else {
+            QueueInput(step);
+        }
+    }
+}
+
 void TestConsole::QueueLine(std::string line) {
     std::lock_guard lock(scriptMutex_);
     script_.emplace_back(std::move(line));
@@ -213,6 +226,21 @@ std::vector<std::string> TestConsole::Rows(int first, int last) {
         rows.push_back(Row(row));
     }
     return rows;
+}
+
+std::vector<std::string> TestConsole::Picture(int rows) {
+    std::vector<std::string> picture;
+    for (int row = 0; row < rows; ++row) {
+        picture.push_back(Row(row));
+        std::string colours;
+        for (int column = 0; column < BufferWidth(); ++column) {
+            colours.push_back(static_cast<char>('a' + static_cast<int>(ForegroundAt(column, row))));
+        }
+        picture.push_back(std::move(colours));
+    }
+    const Platform::CursorPosition cursor = GetCursorPosition();
+    picture.push_back(std::to_string(cursor.column) + "," + std::to_string(cursor.row));
+    return picture;
 }
 
 char32_t TestConsole::CharacterAt(int column, int row) {

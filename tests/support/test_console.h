@@ -47,6 +47,9 @@ public:
 
     // The key presses and mouse reports a terminal's bytes decode to, the view's among them.
     void QueueInput(std::string_view bytes);
+    // A script in steps: "|" the user waiting for the screen (QueuePause), "=W,H" a resize, any
+    // other step the bytes a terminal sends ("\r" Enter, "\b" Backspace, "\x1b" Escape, text).
+    void QueueSteps(const std::vector<std::string>& steps);
     std::optional<Platform::SecureString> ReadLine() override;
     std::optional<Platform::SecureString> ReadPath() override;
 
@@ -56,6 +59,9 @@ public:
     std::string Row(int row);
     // Rows first..last (inclusive), as Row gives them.
     std::vector<std::string> Rows(int first, int last);
+    // The first rows, each followed by a row of letters for its cells' foreground colours, and
+    // the cursor: two screens compared whole.
+    std::vector<std::string> Picture(int rows);
     // The first buffer row that reads exactly the text, from the top down to the cursor's row or
     // the window's last row, whichever is lower; -1 when none does.
     int RowOf(std::string_view text);

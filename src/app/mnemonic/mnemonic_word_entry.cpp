@@ -16,12 +16,13 @@ namespace {
 
 namespace Key = Platform::Key;
 
-// The first of the words, in their order, that begins with the prefix.
-// Serves the public list and the secret candidate list alike.
+// The first of the words, in their order, that begins with the prefix. Both lists it serves, the
+// public word list and the secret candidates (a part of it), are in alphabetical order, so the
+// first word not before the prefix is the one, if any is.
 template <typename Words>
 std::optional<std::string_view> FirstWordWithPrefix(const Words& words, std::string_view prefix) {
-    const auto found = std::ranges::find_if(words, [prefix](const auto& word) { return word.starts_with(prefix); });
-    if (found == words.end()) {
+    const auto found = std::ranges::lower_bound(words, prefix, {}, [](const auto& word) { return std::string_view(word); });
+    if (found == words.end() || !std::string_view(*found).starts_with(prefix)) {
         return std::nullopt;
     }
     return *found;
@@ -71,7 +72,10 @@ std::optional<Platform::SecureString> ReadMnemonicWordWithCompletion(std::span<c
 
     for (;;) {
         const std::optional<std::string_view> suggestion = SuggestWord(typedText, lastWord, finalWordCandidates);
-        DrawMnemonicCompletion(entry.row, entry.column, typedText, suggestion);
+        // Keys that already wait (a paste) are taken before the entry is drawn.
+        if (!console.KeyAvailable()) {
+            DrawMnemonicCompletion(entry.row, entry.column, typedText, suggestion);
+        }
 
         const Platform::KeyInfo key = console.ReadKey();
         if (key.key == Key::Escape) {

@@ -24,8 +24,8 @@ void BufferedConsole::SetCursorPosition(int column, int row) {
     OnChanged();
 }
 
-void BufferedConsole::BlankRow(int row) {
-    WithBuffer([&](ScreenBuffer& b) { b.BlankRow(row); });
+void BufferedConsole::BlankRow(int row, int fromColumn) {
+    WithBuffer([&](ScreenBuffer& b) { b.BlankRow(row, fromColumn); });
     OnChanged();
 }
 
@@ -226,16 +226,20 @@ std::optional<SecureString> BufferedConsole::ReadEchoedLine(LineEcho echo, RawBy
             console.WithBuffer([&](ScreenBuffer&) { console.field_.reset(); });
         }
     } fieldEnd{*this};
-    const auto change = [&](auto&& edit) {
-        WithBuffer([&](ScreenBuffer& b) { edit(*field_, b); });
+    const auto edit = [&](auto&& change) { WithBuffer([&](ScreenBuffer&) { change(*field_); }); };
+    // The keys that already wait (a paste) change the line first; the field is drawn once.
+    const auto show = [&] {
+        WithBuffer([&](ScreenBuffer& b) { field_->Show(b); });
         OnChanged();
     };
     for (;;) {
         const auto key = NextScreenKey();
         if (!key) {
+            show();
             return std::nullopt;
         }
         if (key->key == Key::Enter) {
+            show();
             SecureString line = WithBuffer([&](ScreenBuffer&) { return field_->Line().Bytes(); });
             Write("\n");
             return line;
@@ -244,19 +248,23 @@ std::optional<SecureString> BufferedConsole::ReadEchoedLine(LineEcho echo, RawBy
             WithBuffer([&](ScreenBuffer&) { return field_->Line().Empty(); })) {
             // Ctrl+D on an empty line ends the input; the line is ended on screen as Enter would,
             // so what follows does not land on the prompt's row.
+            show();
             Write("\n");
             return std::nullopt;
         }
         if (key->key == Key::Backspace) {
-            change([](EchoField& field, ScreenBuffer& b) { field.Backspace(b); });
+            edit([](EchoField& field) { field.Backspace(); });
         } else if (TypesText(*key, echo)) {
-            change([&](EchoField& field, ScreenBuffer& b) { field.Type(b, key->keyChar); });
+            edit([&](EchoField& field) { field.Type(key->keyChar); });
         } else if (rawBytes == RawBytes::Kept && key->rawSize > 0) {
-            change([&](EchoField& field, ScreenBuffer& b) {
+            edit([&](EchoField& field) {
                 for (std::size_t i = 0; i < key->rawSize; ++i) {
-                    field.TypeRawByte(b, key->rawBytes[i]);
+                    field.TypeRawByte(key->rawBytes[i]);
                 }
             });
+        }
+        if (!KeyAvailable()) {
+            show();
         }
     }
 }

@@ -21,7 +21,7 @@ public:
     CursorPosition GetCursorPosition() override;
     void SetCursorPosition(int column, int row) override;
     void SetCursorVisible(bool visible) override;
-    void BlankRow(int row) override;
+    void BlankRow(int row, int fromColumn = 0) override;
     int WindowTop() override;
     int WindowWidth() override;
     int WindowHeight() override;

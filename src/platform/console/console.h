@@ -97,10 +97,11 @@ public:
     // is clipped until a line break or a new position.
     virtual void SetCursorPosition(int column, int row) = 0;
     virtual void SetCursorVisible(bool visible) = 0;
-    // Blanks a whole buffer row, its last column included, in the current colours; the cursor
-    // stays where it is (writing the last column would move it on to the next row). Raises
-    // OutOfRangeError for a row outside the buffer.
-    virtual void BlankRow(int row) = 0;
+    // Blanks a buffer row from the column on (the whole row by default), its last column and the
+    // columns a narrowed window hides included, in the current colours; the cursor stays where it
+    // is (writing the last column would move it on to the next row). Raises OutOfRangeError for a
+    // row outside the buffer.
+    virtual void BlankRow(int row, int fromColumn = 0) = 0;
 
     virtual int WindowTop() = 0;
     virtual int WindowWidth() = 0;

@@ -19,44 +19,45 @@ void EchoField::FollowScrolling(const ScreenBuffer& buffer) {
     end_.row -= rows;
 }
 
-void EchoField::Type(ScreenBuffer& buffer, char32_t character) {
-    const bool joinerBefore = line_.EndsWithJoiner();
+void EchoField::BeforeAdding() {
+    // A joiner drawn last shows as itself only once a character follows it: its picture changes
+    // with this one.
+    if (line_.Size() == drawn_ && line_.EndsWithJoiner()) {
+        redrawAll_ = true;
+    }
+}
+
+void EchoField::Type(char32_t character) {
+    BeforeAdding();
     line_.Append(character);
-    DrawAdded(buffer, joinerBefore);
 }
 
-void EchoField::TypeRawByte(ScreenBuffer& buffer, std::uint8_t byte) {
-    const bool joinerBefore = line_.EndsWithJoiner();
+void EchoField::TypeRawByte(std::uint8_t byte) {
+    BeforeAdding();
     line_.AppendRawByte(byte);
-    DrawAdded(buffer, joinerBefore);
 }
 
-void EchoField::DrawAdded(ScreenBuffer& buffer, bool joinerBefore) {
-    // A joiner shows as itself only once a character follows it: its picture changed with this one.
-    if (joinerBefore) {
-        Redraw(buffer);
-    } else {
-        DrawLast(buffer);
+void EchoField::Backspace() {
+    if (line_.RemoveLast() && line_.Size() < drawn_) {
+        redrawAll_ = true;
     }
 }
 
-void EchoField::Backspace(ScreenBuffer& buffer) {
-    if (line_.RemoveLast()) {
-        Redraw(buffer);
-    }
-}
-
-void EchoField::DrawLast(ScreenBuffer& buffer) {
+void EchoField::Show(ScreenBuffer& buffer) {
     FollowScrolling(buffer);
     // Until something is drawn, the drawing's start is Redraw's to find.
-    if (end_.row == start_.row && end_.column == start_.column) {
+    if (redrawAll_ || (end_.row == start_.row && end_.column == start_.column)) {
         Redraw(buffer);
         return;
     }
+    if (line_.Size() == drawn_) {
+        return;
+    }
     buffer.SetCursor(end_.column, end_.row);
-    buffer.Write(line_.Picture(echo_, line_.Size() - 1));
+    buffer.Write(line_.Picture(echo_, drawn_));
     FollowScrolling(buffer);
     end_ = buffer.Cursor();
+    drawn_ = line_.Size();
 }
 
 void EchoField::Redraw(ScreenBuffer& buffer) {
@@ -101,6 +102,8 @@ void EchoField::Redraw(ScreenBuffer& buffer) {
     buffer.Write(std::u32string_view(picture).substr(first));
     FollowScrolling(buffer);
     end_ = buffer.Cursor();
+    drawn_ = line_.Size();
+    redrawAll_ = false;
 }
 
 }  // namespace Platform

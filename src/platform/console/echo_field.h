@@ -16,11 +16,16 @@ class EchoField {
 public:
     EchoField(const ScreenBuffer& buffer, LineEcho echo);
 
-    // A printable character; a byte that is no UTF-8 of one (see TypedLine).
-    void Type(ScreenBuffer& buffer, char32_t character);
-    void TypeRawByte(ScreenBuffer& buffer, std::uint8_t byte);
+    // A printable character; a byte that is no UTF-8 of one (see TypedLine). The line changes at
+    // once, the field at the next Show, so a burst of keys is drawn once.
+    void Type(char32_t character);
+    void TypeRawByte(std::uint8_t byte);
     // Takes back the last character, if any.
-    void Backspace(ScreenBuffer& buffer);
+    void Backspace();
+    // Draws what changed since the last drawing: only the characters added, unless one was taken
+    // back from what was drawn or the picture of the last one drawn depends on what follows it
+    // (a joiner); then the whole field.
+    void Show(ScreenBuffer& buffer);
     // Draws the whole field again: after a resize, or any change but an added character.
     void Redraw(ScreenBuffer& buffer);
 
@@ -31,16 +36,15 @@ public:
 private:
     // Moves the recorded positions up by the rows the buffer scrolled since they were taken.
     void FollowScrolling(const ScreenBuffer& buffer);
-    // Draws what a character added changed: the whole field when it follows a joiner.
-    void DrawAdded(ScreenBuffer& buffer, bool joinerBefore);
-    // Draws the last character's picture after the rest, where the drawing ended.
-    void DrawLast(ScreenBuffer& buffer);
+    void BeforeAdding();
 
     TypedLine line_;
     LineEcho echo_;
     CursorPosition start_;
     CursorPosition end_;  // where the last drawing ended: the cells from start_ to it are the field's
     std::uint64_t scrolledRows_;
+    std::size_t drawn_ = 0;     // characters the last drawing showed
+    bool redrawAll_ = false;    // what was drawn changed, not only what follows it
 };
 
 }  // namespace Platform

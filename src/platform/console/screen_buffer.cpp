@@ -44,9 +44,13 @@ void ScreenBuffer::Clear() {
     ++version_;
 }
 
-void ScreenBuffer::BlankRow(int row) {
+void ScreenBuffer::BlankRow(int row, int fromColumn) {
     if (row < 0 || row >= height_) {
         throw Program::OutOfRangeError("The row " + std::to_string(row) + " lies outside the screen buffer.");
+    }
+    if (fromColumn > 0) {
+        BlankBetween({fromColumn, row}, {0, row + 1});
+        return;
     }
     Blank(RowAt(row));
     ++version_;

@@ -63,9 +63,10 @@ public:
     void ResetColors();
     // Blanks every cell in the current colours; cursor and window top go to row 0.
     void Clear();
-    // Blanks every cell of the row, hidden columns included, in the current colours; the cursor
-    // and the window stay. Raises OutOfRangeError for a row outside the buffer.
-    void BlankRow(int row);
+    // Blanks every cell of the row from the column on (all of them by default), hidden columns
+    // included, in the current colours; the cursor and the window stay. Raises OutOfRangeError
+    // for a row outside the buffer.
+    void BlankRow(int row, int fromColumn = 0);
     // Blanks, in the current colours, the cells from `from` up to `to` (not included) in reading
     // order: the rest of from's row and every cell of the rows between, hidden columns included,
     // then the start of to's row. Rows outside the buffer are passed over; the cursor stays.

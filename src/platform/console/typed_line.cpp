@@ -51,7 +51,11 @@ SecureString TypedLine::Bytes() const {
 SecureU32String TypedLine::Picture(LineEcho echo, std::size_t first) const {
     SecureU32String picture;
     if (echo == LineEcho::Masked) {
-        picture.assign(characters_.size() - std::min(first, characters_.size()), U'*');
+        // A star for each UTF-16 code unit, as a password's length is counted: a character
+        // outside the Basic Multilingual Plane shows two.
+        for (std::size_t i = first; i < characters_.size(); ++i) {
+            picture.append(characters_[i].typed > 0xFFFF ? 2 : 1, U'*');
+        }
         return picture;
     }
     const std::size_t begin = std::min(first, characters_.size());

@@ -32,7 +32,8 @@ public:
     // The line as typed.
     SecureString Bytes() const;
     // The code points the echo draws for the characters from `first` on: each one's shown form,
-    // or '*' each when masked. Marks before the line's first character of width are left out:
+    // or when masked a '*' for each UTF-16 code unit (two for a character outside the Basic
+    // Multilingual Plane, as a password's length counts it). Marks before the line's first character of width are left out:
     // joined to the prompt's last cell, no Backspace could take them off.
     SecureU32String Picture(LineEcho echo, std::size_t first = 0) const;
 

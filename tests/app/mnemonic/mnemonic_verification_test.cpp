@@ -479,4 +479,36 @@ TEST_F(Verification, NarrowWindowStillVerifies) {
     }
 }
 
+// Keys that wait (a paste) are all taken before the entry is drawn: the screen they leave is the
+// one the same keys leave typed one by one, valid, invalid and completed words alike.
+TEST(VerificationPaste, PastedKeysShowWhatTheSameKeysTypedOneByOneShow) {
+    std::string twelve;
+    for (int i = 0; i < 11; ++i) {
+        twelve += "abandon ";
+    }
+    const std::vector<std::string> scripts = {
+        "1" + twelve + "about ",
+        "1" + twelve + "ac\t",
+        "1abxq\tzoo\x7f\x7fo wolf\r",
+        "1" + twelve + "zo",
+    };
+    const auto screenAfter = [](const std::vector<std::string>& steps) {
+        Program::Initialize();
+        TestConsole console(80, 24);
+        Platform::ScopedConsole scoped(console);
+        console.QueueSteps(steps);
+        EXPECT_THROW(Program::VerifyMnemonicSeed(), TestConsole::ScriptExhausted);
+        return console.Picture(24);
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        std::vector<std::string> oneByOne;
+        for (const char c : script) {
+            oneByOne.emplace_back(1, c);
+            oneByOne.emplace_back("|");
+        }
+        EXPECT_EQ(screenAfter({script}), screenAfter(oneByOne));
+    }
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "exchange/passwords/password_strength_bar.h"
+#include "exchange/passwords/rated_password.h"
+#include "platform/text/unicode.h"
 #include "support/test_console.h"
 
 namespace {
@@ -29,7 +31,7 @@ TEST(PasswordStrengthBar, EmptyTextIsVeryWeakWithEveryRequirementUnmet) {
     Platform::ScopedConsole scoped(console);
     console.SetCursorPosition(0, 5);
     console.Write("old text that the bar row must lose");
-    Program::DrawPasswordStrengthBar("", 5, 6);
+    Program::DrawPasswordStrengthBar(Program::RatedPassword(""), 5, 6);
 
     EXPECT_EQ(console.Row(5), "Strength     [                    ] Very Weak");
     EXPECT_EQ(console.ForegroundAt(0, 5), Color::DarkGray);
@@ -67,7 +69,7 @@ TEST(PasswordStrengthBar, EachScoreHasItsCellsLabelAndColour) {
     Platform::ScopedConsole scoped(console);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Program::DrawPasswordStrengthBar(c.text, 2, 3);
+        Program::DrawPasswordStrengthBar(Program::RatedPassword(c.text), 2, 3);
         EXPECT_EQ(console.Row(2), "Strength     " + c.bar);
         EXPECT_EQ(console.ForegroundAt(kBarOpen, 2), c.color);
         EXPECT_EQ(console.ForegroundAt(kLabel, 2), c.color);
@@ -280,6 +282,128 @@ TEST_F(MaskedEntry, EnterAloneGivesTheEmptyText) {
     QueueEnter(console_);
     EXPECT_EQ(Program::ReadPassword(), "");
     EXPECT_EQ(console_.GetCursorPosition().row, 1);
+}
+
+// The entry started at the window's size, the prompt at row 2, fed the steps; its picture when
+// the script runs out.
+std::vector<std::string> EntryAfter(int width, int height, const std::vector<std::string>& steps) {
+    TestConsole console(width, height);
+    Platform::ScopedConsole scoped(console);
+    console.SetCursorPosition(0, 2);
+    console.Write("Enter password: ");
+    console.QueueSteps(steps);
+    EXPECT_THROW(Program::ReadPasswordWithStrengthBar(), TestConsole::ScriptExhausted);
+    return console.Picture(16);
+}
+
+// A resize while the entry waits draws it again at once, as an entry started at the new size
+// with the same keys draws it: the stars fill the new room and nothing of the old layout's rows
+// stays below.
+TEST(StrengthEntryResize, WhileWaitingTheEntryIsDrawnAsIfStartedAtTheNewSize) {
+    struct Case {
+        int width, height;
+        std::vector<std::string> keys;
+        std::vector<std::string> resizes;
+        int toWidth, toHeight;
+    };
+    const std::string thirty = "qmzrtpvkwlnxjhgbQMZRTPVKWLNX7#";
+    const std::vector<Case> cases = {
+        {40, 12, {thirty}, {"=80,24"}, 80, 24},
+        {20, 6, {thirty}, {"=80,24"}, 80, 24},
+        {20, 6, {"short", "\r"}, {"=80,24"}, 80, 24},
+        {80, 24, {thirty}, {"=40,12"}, 40, 12},
+        {60, 20, {"short", "\r"}, {"=40,12", "|", "=80,24"}, 80, 24},
+        {120, 30, {"qmzrtpvkwlnxjhg", "\r"}, {"=40,12", "|", "=120,30"}, 120, 30},
+        {120, 30, {"short", "\r"}, {"=24,10", "|", "=120,30"}, 120, 30},
+        {40, 12, {}, {"=80,24"}, 80, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " to " + std::to_string(c.toWidth));
+        std::vector<std::string> steps = c.keys;
+        steps.push_back("|");
+        steps.insert(steps.end(), c.resizes.begin(), c.resizes.end());
+        EXPECT_EQ(EntryAfter(c.width, c.height, steps), EntryAfter(c.toWidth, c.toHeight, c.keys));
+    }
+    // The case the window was widened in: 23 stars at 40 columns, all 30 at 80.
+    const std::vector<std::string> widened = EntryAfter(40, 12, {thirty, "|", "=80,24"});
+    EXPECT_EQ(widened[4], "Enter password: " + std::string(30, '*'));
+}
+
+// Keys that wait are drawn once, and that drawing is the one the keys leave when each is drawn as
+// it comes: the same screen, colours and cursor, whether the keys were pasted or typed.
+TEST(StrengthEntryResize, APasteShowsWhatTheSameKeysTypedOneByOneShow) {
+    const std::vector<std::vector<std::string>> scripts = {
+        {"qmzrtpvk", "\b", "\b", "wlnxjhgbQM"},
+        {"short", "\r"},
+        {"short", "\r", "\x1b"},
+        {"short", "\r", "x", "\b"},
+        {"\r", "\b"},
+        {"\U0001F600\u00e9", "\r", "\r", "\b", "\U0001D400qmzrtpvkwlnxjhgb"},
+        {std::string(100, 'k') + "qm", "\r", "\b", "\b", "\b"},
+    };
+    for (const int width : {120, 80, 40}) {
+        for (const std::vector<std::string>& keys : scripts) {
+            SCOPED_TRACE(std::to_string(width) + ": " + keys[0]);
+            std::vector<std::string> typed;
+            for (const std::string& step : keys) {
+                for (const char32_t c : Platform::DecodeUtf8(step)) {
+                    typed.push_back(std::string(Platform::EncodeUtf8(std::u32string(1, c))));
+                    typed.push_back("|");
+                }
+            }
+            EXPECT_EQ(EntryAfter(width, 24, typed), EntryAfter(width, 24, keys));
+        }
+    }
+}
+
+// At every width down to the longest part's, the rows below the entry break between whole parts,
+// leave the last column free and hold the same words in the same order as the full rows do.
+TEST(StrengthEntryResize, NoWordIsSplitAcrossRows) {
+    const auto words = [](int width) {
+        TestConsole console(width, 30);
+        Platform::ScopedConsole scoped(console);
+        console.Write("Enter password: ");
+        console.QueueText("Kv7#mQ2x!");
+        QueueEnter(console);
+        EXPECT_THROW(Program::ReadPasswordWithStrengthBar(), TestConsole::ScriptExhausted);
+        std::vector<std::string> found;
+        for (int row = 1; row < 30; ++row) {
+            const std::string text = console.Row(row);
+            EXPECT_LT(Platform::DecodeUtf8(text).size(), static_cast<std::size_t>(width)) << text;
+            std::size_t at = 0;
+            while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
+                const std::size_t end = std::min(text.find(' ', at), text.size());
+                found.push_back(text.substr(at, end - at));
+                at = end;
+            }
+        }
+        return found;
+    };
+    const std::vector<std::string> full = words(120);
+    ASSERT_EQ(full.front(), "Strength");
+    ASSERT_EQ(full.back(), "continuing.");
+    for (const int width : {80, 61, 60, 47, 40, 35, 30, 23}) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(words(width), full);
+    }
+}
+
+// The same text shows the same stars in both fields: one for each UTF-16 code unit.
+TEST(StarsOfBothFields, CountTheSameCodeUnits) {
+    const std::string text = "\U0001F600\u00e9";
+    TestConsole console;
+    Platform::ScopedConsole scoped(console);
+    console.Write("Enter password: ");
+    console.QueueText(text);
+    EXPECT_THROW(Program::ReadPasswordWithStrengthBar(), TestConsole::ScriptExhausted);
+    EXPECT_EQ(console.Row(0), "Enter password: ***");
+
+    console.SetCursorPosition(0, 5);
+    console.Write("Confirm password: ");
+    console.QueueText(text);
+    QueueEnter(console);
+    EXPECT_EQ(Program::ReadPassword(), text.c_str());
+    EXPECT_EQ(console.Row(5), "Confirm password: ***");
 }
 
 }  // namespace

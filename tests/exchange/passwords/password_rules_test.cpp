@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "exchange/passwords/rated_password.h"
+#include "platform/text/unicode.h"
 
 namespace {
 
@@ -84,6 +92,166 @@ TEST(PasswordRules, EveryRuleAndScoreStep) {
         EXPECT_EQ(Program::HasObviouslyWeakPasswordPattern(c.text), c.weak);
         EXPECT_EQ(Program::CalculatePasswordStrength(c.text), c.score);
         EXPECT_EQ(Program::PasswordMeetsRequirements(c.text), c.meets);
+    }
+}
+
+// The rules read over the whole text at once, as they are written: the reference that the rating
+// kept up to date while typing must agree with after every key.
+class WholeTextRules {
+public:
+    explicit WholeTextRules(std::u32string_view codePoints) : codePoints_(codePoints) {
+        for (const char32_t c : codePoints_) {
+            lower_.push_back(Platform::ToLowerInvariant(c));
+            if (c > 0xFFFF) {
+                units_.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+                units_.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            } else {
+                units_.push_back(static_cast<char16_t>(c));
+            }
+        }
+    }
+
+    bool Weak() const {
+        static constexpr std::array<std::u32string_view, 15> kWeakWords = {
+            U"password", U"passw0rd", U"qwerty", U"letmein", U"welcome", U"admin", U"bitcoin", U"wallet",
+            U"crypto", U"mnemonic", U"secret", U"123456", U"12345678", U"123456789", U"abc123"};
+        static constexpr std::array<std::u32string_view, 9> kRuns = {
+            U"012345", U"123456", U"234567", U"345678", U"456789", U"abcdef", U"qwerty", U"asdfgh", U"zxcvbn"};
+        const std::size_t length = units_.size();
+        if (length == 0 || Contains(kWeakWords) || Contains(kRuns)) {
+            return true;
+        }
+        for (std::size_t i = 3; i < codePoints_.size(); ++i) {
+            if (codePoints_[i] == codePoints_[i - 1] && codePoints_[i] == codePoints_[i - 2] &&
+                codePoints_[i] == codePoints_[i - 3]) {
+                return true;
+            }
+        }
+        if (length >= 12 && Distinct() <= std::max<std::size_t>(2, length / 4)) {
+            return true;
+        }
+        for (std::size_t k = 1; k <= std::min<std::size_t>(8, length / 2); ++k) {
+            bool repeated = length % k == 0;
+            for (std::size_t i = k; i < length && repeated; ++i) {
+                repeated = units_[i] == units_[i % k];
+            }
+            if (repeated) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int Strength() const {
+        if (Weak()) {
+            return 0;
+        }
+        const std::size_t length = units_.size();
+        int score = (length >= 12) + (length >= 16) + (length >= 24);
+        bool lower = false, upper = false, digit = false, other = false;
+        for (const char32_t c : codePoints_) {
+            lower = lower || Platform::IsLowerLetter(c);
+            upper = upper || Platform::IsUpperLetter(c);
+            digit = digit || Platform::IsDecimalDigit(c);
+            other = other || (!Platform::IsLetter(c) && !Platform::IsDecimalDigit(c));
+        }
+        score += (int{lower} + int{upper} + int{digit} + int{other} >= 2);
+        score += (length >= 20 && Distinct() >= 10);
+        return std::min(score, 4);
+    }
+
+    bool Meets() const { return units_.size() >= 16 && !Weak() && Strength() >= 2; }
+    std::size_t Length() const { return units_.size(); }
+
+private:
+    bool Contains(std::span<const std::u32string_view> needles) const {
+        return std::ranges::any_of(needles, [&](std::u32string_view n) { return lower_.find(n) != std::u32string::npos; });
+    }
+    std::size_t Distinct() const {
+        std::u16string sorted = units_;
+        std::ranges::sort(sorted);
+        return static_cast<std::size_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+    }
+
+    std::u32string codePoints_;
+    std::u32string lower_;
+    std::u16string units_;
+};
+
+void ExpectSameVerdict(const Program::RatedPassword& rated, std::u32string_view typed) {
+    const WholeTextRules whole(typed);
+    ASSERT_EQ(rated.Length(), whole.Length());
+    ASSERT_EQ(rated.HasObviousPattern(), whole.Weak());
+    ASSERT_EQ(rated.Strength(), whole.Strength());
+    ASSERT_EQ(rated.MeetsRequirements(), whole.Meets());
+}
+
+constexpr std::array<std::u32string_view, 10> kFragments = {U"PassWord", U"passw0r", U"aDMin", U"\u0130", U"QWERTY",
+                                                             U"12345", U"123456789", U"abcdef", U"zXcvbn", U"ABC123"};
+
+TEST(RatedPassword, AgreesWithTheWholeTextRulesAfterEveryKey) {
+    // Characters that make every rule fire now and then: pieces of weak words and runs in both
+    // cases, a dotted capital I (lower-cased to a plain i), few different characters, astral
+    // characters (two code units each, whose halves may repeat as blocks), marks, ideographs,
+    // title case, other scripts' digits and symbols.
+    const std::u32string alphabet = U"aAbBcCdDeEfFiInNmMoOpPrRsStTwWqQyY0123456789!#\u0130\u00e9\u0301"
+                                    U"\u4e2d\u01c5\u0663\u20ac\U0001F600\U0001D400\U0001D401";
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 400; ++round) {
+        // Each round draws from a few characters of the alphabet, so that repeats and blocks come.
+        std::u32string pool;
+        const int poolSize = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < poolSize; ++i) {
+            pool.push_back(alphabet[random() % alphabet.size()]);
+        }
+        Program::RatedPassword rated;
+        std::u32string typed;
+        const int keys = 1 + static_cast<int>(random() % 60);
+        const auto type = [&](char32_t c) {
+            rated.Append(c);
+            typed.push_back(c);
+            ASSERT_NO_FATAL_FAILURE(ExpectSameVerdict(rated, typed)) << "round " << round << ", " << typed.size();
+        };
+        for (int key = 0; key < keys; ++key) {
+            const unsigned dice = random() % 10;
+            if (!typed.empty() && dice < 2) {
+                EXPECT_TRUE(rated.RemoveLast());
+                typed.pop_back();
+                ASSERT_NO_FATAL_FAILURE(ExpectSameVerdict(rated, typed)) << "round " << round << ", " << typed.size();
+            } else if (dice == 2) {
+                // A weak word or run, or most of one, which Backspace may then break.
+                const std::u32string_view word = kFragments[random() % kFragments.size()];
+                for (const char32_t c : word) {
+                    ASSERT_NO_FATAL_FAILURE(type(c));
+                }
+            } else {
+                ASSERT_NO_FATAL_FAILURE(type(pool[random() % pool.size()]));
+            }
+        }
+        ASSERT_EQ(rated.Text(), Platform::EncodeUtf8(typed));
+    }
+}
+
+TEST(RatedPassword, AgreesOnEveryRuleCaseTypedAndTakenBack) {
+    // Each case typed key by key, then taken back to nothing: every prefix is judged on the way
+    // up and again on the way down.
+    for (const RuleCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const Platform::SecureU32String codePoints = Platform::DecodeUtf8(c.text);
+        Program::RatedPassword rated;
+        for (std::size_t i = 0; i < codePoints.size(); ++i) {
+            rated.Append(codePoints[i]);
+            ASSERT_NO_FATAL_FAILURE(ExpectSameVerdict(rated, std::u32string_view(codePoints).substr(0, i + 1)));
+        }
+        EXPECT_EQ(rated.HasObviousPattern(), c.weak);
+        EXPECT_EQ(rated.Strength(), c.score);
+        for (std::size_t i = codePoints.size(); i > 0; --i) {
+            ASSERT_NO_FATAL_FAILURE(ExpectSameVerdict(rated, std::u32string_view(codePoints).substr(0, i)));
+            EXPECT_TRUE(rated.RemoveLast());
+        }
+        EXPECT_FALSE(rated.RemoveLast());
+        EXPECT_TRUE(rated.Empty());
+        ExpectSameVerdict(rated, U"");
     }
 }
 

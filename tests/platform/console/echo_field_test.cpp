@@ -13,20 +13,6 @@ namespace Key = Platform::Key;
 
 enum class Read { Line, Path, Masked };
 
-// Steps of a script: text typed key by key, "\b" for Backspace, "=W,H" for a resize.
-void Queue(TestConsole& console, const std::vector<std::string>& steps) {
-    for (const std::string& step : steps) {
-        if (step == "\b") {
-            console.QueueKey(Key::Backspace, U'\b');
-        } else if (step.starts_with("=")) {
-            const std::size_t comma = step.find(',');
-            console.QueueResize(std::stoi(step.substr(1, comma - 1)), std::stoi(step.substr(comma + 1)));
-        } else {
-            console.QueueInput(step);
-        }
-    }
-}
-
 std::optional<Platform::SecureString> ReadWith(TestConsole& console, Read read) {
     switch (read) {
         case Read::Line: return console.ReadLine();
@@ -86,7 +72,7 @@ TEST(EchoField, TheFieldShowsTheLineHeldAcrossResizesAndScrolling) {
         SCOPED_TRACE(c.name);
         TestConsole console(c.width, c.height);
         console.Write(c.prompt);
-        Queue(console, c.steps);
+        console.QueueSteps(c.steps);
         console.QueueKey(Key::Enter, U'\r');
         EXPECT_EQ(ReadWith(console, c.read), c.line);
         EXPECT_EQ(console.Rows(0, static_cast<int>(c.rows.size()) - 1), c.rows);
@@ -110,18 +96,20 @@ TEST(EchoField, TheStartFollowsTheBufferAsItScrolls) {
     } cases[] = {
         {{"abcdefghijkl"}, {"> abc", "defgh", "ijkl"}},
         {{typed}, {"defgh", "ijklm", "nop"}},
-        {then({typed}, sixBack), {"defgh", "ij", ""}},
-        {then(then({typed}, sixBack), {"=10,3"}), {"ij", "", ""}},
-        {then(then({typed}, sixBack), {"=10,3", "=5,3"}), {"defgh", "ij", ""}},
+        {then({typed, "|"}, sixBack), {"defgh", "ij", ""}},
+        {then(then({typed, "|"}, sixBack), {"=10,3"}), {"ij", "", ""}},
+        {then(then({typed, "|"}, sixBack), {"=10,3", "=5,3"}), {"defgh", "ij", ""}},
         // Shorter than what scrolled away: the line begins at the top again.
-        {{typed, "=20,3", "\b"}, {"  abcdefghijklmno", "", ""}},
+        {{typed, "|", "=20,3", "\b"}, {"  abcdefghijklmno", "", ""}},
+        // Typed ahead, the same keys are drawn once: what never showed has not scrolled.
+        {then({typed}, sixBack), {"> abc", "defgh", "ij"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows[0]);
         TestConsole console(5, 3, 3);
         console.SetCursorPosition(0, 2);
         console.Write("> ");
-        Queue(console, c.steps);
+        console.QueueSteps(c.steps);
         EXPECT_THROW(console.ReadLine(), TestConsole::ScriptExhausted);
         EXPECT_EQ(console.Rows(0, 2), c.rows);
     }

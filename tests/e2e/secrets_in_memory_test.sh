@@ -38,6 +38,9 @@ road second_generator_run  "generate 12 words twice, the second run replacing th
 road memory_lock_refused   "with RLIMIT_MEMLOCK 0: seed options, encrypted export and its import; the seed is kept out of dumps"
 road preloaded_allocator  "under LD_PRELOAD of jemalloc, which brings its own operator delete: generate 12 words by coin toss, then verify a typed mnemonic"
 road qr_search_child       "search an image that holds a mnemonic's QR code (checked in the search child while it runs), then Escape"
+road verification_shrunk   "at 200x60 verify a typed 12-word mnemonic, shrink the window to 100x30, then Escape"
+road import_resized        "import a plaintext file of 40 blocks, resize the window 60 times while they are shown"
+road memory_lock_low       "with RLIMIT_MEMLOCK 64 KiB: import an encrypted file; while its words are shown, the frames hold their rows in locked memory"
 
 if [ $# -lt 2 ]; then
     status=0
@@ -263,8 +266,10 @@ import_file() {
     wait_for '^Select An Option: ?$'
 }
 
-# Main menu "3. Verify", 12 words: each typed in full and taken with Space, the last with Enter.
+# Main menu "3. Verify", 12 words: each typed in full and taken with Space, the last with Enter;
+# then the function given, if any, while the result is shown, and Escape.
 verify_typed_mnemonic() {
+    local while_shown=${1:-}
     local sentence word
     sentence=$(bip39_sentence "$(random_bits)")
     secret sentence "$sentence"
@@ -281,8 +286,20 @@ verify_typed_mnemonic() {
     send -l "${12}"
     send Enter
     wait_for '^Mnemonic Seed Is Valid\.$'
+    [ -z "$while_shown" ] || "$while_shown"
     send Escape
     wait_for '^Select An Option: ?$'
+}
+
+resize() { tmux -L "$SOCKET" resize-window -t e2e -x "$1" -y "$2"; }
+# The verification's word rows, one word each, then the window shrunk below them.
+shrink_to_100x30() {
+    local line
+    while IFS= read -r line; do
+        secret shown "$line"
+    done < <(screen_text | grep -E '^ *[0-9]+\. [a-z]+$')
+    resize 100 30
+    wait_for '^Mnemonic Seed Is Valid\.$'
 }
 
 # The text a QR code image of tests/data/qr holds, from the manifest of that folder.
@@ -371,6 +388,20 @@ if [ -n "${SANITIZER_REPORTS:-}" ]; then
     # the stacks and every other mapping are searched as in the release build.
     export ASAN_OPTIONS="${ASAN_OPTIONS:-}:max_free_fill_size=2147483647:free_fill_byte=0"
 fi
+
+# Starts the program under a lock limit (prlimit's option). As root the limit does not bind: the
+# program runs as nobody, from a copy it may read, in a working directory it may write.
+run_as_nobody() {
+    local as_user="" errors=""
+    cp "$BINARY" "$WORKDIR/tavrolin"
+    if [ "$(id -u)" = 0 ]; then
+        id nobody >/dev/null 2>&1 || { echo "SKIP: no user nobody to run the program without the right to lock memory"; exit 77; }
+        chown nobody "$WORKDIR" "$WORKDIR/tavrolin"
+        as_user="setpriv --reuid=nobody --regid=$(id -g nobody) --clear-groups --inh-caps=-all "
+    fi
+    [ -z "${SANITIZER_REPORTS:-}" ] || errors=" 2>>'$SANITIZER_REPORTS/stderr.$ROAD.$$'"
+    send "clear; prlimit $1 $as_user'$WORKDIR/tavrolin'$errors" Enter
+}
 
 start_shell
 case "$ROAD" in
@@ -514,19 +545,70 @@ case "$ROAD" in
         generate_by_manual_coin_toss
         options_to_main_menu 3
         ;;
+    verification_shrunk)
+        resize 200 60
+        start_program
+        wait_for '^Select An Option: ?$'
+        verify_typed_mnemonic shrink_to_100x30
+        ;;
+    import_resized)
+        # Forty exports of the same words, passphrase, seed and root key, each with a note of its own.
+        for i in $(seq 1 40); do
+            sed "s/^Note: all four\r\$/Note: copy $i\r/" "$EXPORTS/all_sections_24.txt"
+        done >"$WORKDIR/wallet.txt"
+        export_text "$(xxd -p "$EXPORTS/all_sections_24.txt" | tr -d '\n')"
+        start_program
+        wait_for '^Select An Option: ?$'
+        send 2
+        wait_for '^Enter The Path To Exported File Or QR Code: ?$'
+        send -l wallet.txt
+        send Enter
+        wait_for '^Press [Aa]ny [Kk]ey [Tt]o [Rr]eturn [Tt]o [Mm]enu\.\.\.$'
+        for i in $(seq 1 60); do
+            resize $((60 + i * 37 % 150)) $((20 + i * 13 % 45))
+            sleep 0.03
+        done
+        resize 120 30
+        wait_for '^Press [Aa]ny [Kk]ey [Tt]o [Rr]eturn [Tt]o [Mm]enu\.\.\.$'
+        send Space
+        wait_for '^Select An Option: ?$'
+        ;;
+    memory_lock_low)
+        cp "$EXPORTS/all_sections_24.enc" "$WORKDIR/wallet.enc"
+        export_text "$(open_container "$(xxd -p "$WORKDIR/wallet.enc" | tr -d '\n')")"
+        secret password "$PASSWORD"
+        run_as_nobody "--memlock=65536:65536"
+        wait_for '^Select An Option: ?$'
+        send 2
+        wait_for '^Enter The Path To Exported File Or QR Code: ?$'
+        send -l wallet.enc
+        send Enter
+        wait_for '^Enter password: ?$'
+        send -l "$PASSWORD"
+        send Enter
+        wait_for '^Press [Aa]ny [Kk]ey [Tt]o [Rr]eturn [Tt]o [Mm]enu\.\.\.$'
+        # The limit holds less than the screen's three copies of itself (its cells, the frame being
+        # drawn and the frame last drawn): the frames, which hold the screen's pages from the
+        # start, keep locks over the decrypted text, so a locked copy of each row is there.
+        : >"$WORKDIR/shown.tsv"
+        while IFS= read -r line; do
+            printf 'shown\t%s\n' "$line" >>"$WORKDIR/shown.tsv"
+        done < <(screen_text | grep -E '^ *[0-9]+\. [a-z]+ ')
+        locked=$(awk '/^VmLck:/ {print $2}' "/proc/$(program_pid)/status")
+        [ "${locked:-0}" -le 64 ] || fail "VmLck is $locked kB above the limit of 64"
+        /usr/bin/python3 "$SUPPORT/secret_needles.py" "$WORKDIR/shown.tsv" | grep -F '(screen cells)' >"$WORKDIR/needles.tsv"
+        copies=1
+        [ -z "${SANITIZER_REPORTS:-}" ] || copies=0
+        report=$(/usr/bin/python3 "$SUPPORT/memory_scan.py" --only-in "$SHOWN_FLAGS" --locked-copies "$copies" "$(program_pid)" "$WORKDIR/needles.tsv") ||
+            fail "the frames do not hold the words shown in locked memory: $report"
+        echo "$report"
+        send Space
+        scan_at_main_menu
+        echo PASS
+        exit 0
+        ;;
     memory_lock_refused)
-        # As root the limit does not bind: the program runs as nobody, from a copy it may read, in
-        # a working directory it may write.
-        cp "$BINARY" "$WORKDIR/tavrolin"
-        as_user=""
-        if [ "$(id -u)" = 0 ]; then
-            id nobody >/dev/null 2>&1 || { echo "SKIP: no user nobody to run the program without the right to lock memory"; exit 77; }
-            chown nobody "$WORKDIR" "$WORKDIR/tavrolin"
-            as_user="setpriv --reuid=nobody --regid=$(id -g nobody) --clear-groups --inh-caps=-all "
-        fi
-        errors=""
-        [ -z "${SANITIZER_REPORTS:-}" ] || errors=" 2>>'$SANITIZER_REPORTS/stderr.$ROAD.$$'"
-        send "clear; prlimit --memlock=0:0 $as_user'$WORKDIR/tavrolin'$errors" Enter
+        run_as_nobody --memlock=0:0
         enable_advanced_wallet_options
         generate_by_manual_coin_toss
         add_passphrase

@@ -7,7 +7,9 @@ starts a cell of that many bytes (the rest of the cell, its colours and marks, m
 A third field "xor:D" makes it the exclusive or of the bytes at an address and D bytes after it.
 Prints each needle found with where it was found and exits 1 when any is. With --only-in (smaps
 VmFlags names, comma-separated, such as lo,dd) a needle may be found, but only in mappings that
-have every one of those flags, and at least one must be found. Exits 77 when the process's memory
+have every one of those flags, and at least one must be found. With --locked-copies N (and
+--only-in), copies outside such mappings are allowed, but each needle must have N copies inside
+them: what a low lock limit must keep locked first. Exits 77 when the process's memory
 cannot be read (reading another process's memory needs root or CAP_SYS_PTRACE).
 """
 
@@ -152,6 +154,7 @@ def scan(pid, needles):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--only-in", default="")
+    parser.add_argument("--locked-copies", type=int, default=0)
     parser.add_argument("pid", type=int)
     parser.add_argument("needles")
     args = parser.parse_args()
@@ -167,6 +170,16 @@ def main():
             continue
         print("FOUND", where + (f", whose VmFlags lack {','.join(sorted(missing))}" if required else ""))
         bad += 1
+    if args.locked_copies:
+        inside = {}
+        for label, at, start, end, name in found:
+            inside[label] = inside.get(label, 0) + (not (required - flags.get(start, set())))
+        bad = 0
+        for needle in read_needles(args.needles):
+            if inside.get(needle.label, 0) < args.locked_copies:
+                print(f"FOUND only {inside.get(needle.label, 0)} copies of {needle.label} with VmFlags {args.only_in}")
+                bad += 1
+        sys.exit(1 if bad else 0)
     if required:
         print(f"{len(found) - bad} copies found in mappings with VmFlags {args.only_in}: {' '.join(sorted(kept))}")
         if not found:

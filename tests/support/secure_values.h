@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +12,8 @@
 // Plain values of the tests against the secure types of the program.
 namespace Platform {
 
-template <typename Char, typename Arena>
-bool operator==(const BasicSecureString<Char, Arena>& secure, const std::basic_string<Char>& plain) {
-    return std::basic_string_view<Char>(secure) == std::basic_string_view<Char>(plain);
-}
+// For the failure messages of the tests.
+inline std::ostream& operator<<(std::ostream& out, const SecureString& text) { return out << std::string_view(text); }
 
 inline bool operator==(const SecureWords& secure, const std::vector<std::string>& plain) {
     return std::equal(secure.begin(), secure.end(), plain.begin(), plain.end(),

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/word_lookup.h"
-#include "platform/memory/secure_wipe.h"
 #include "platform/text/unicode.h"
 #include "platform/text/white_space.h"
 
@@ -21,12 +20,9 @@ void Replace(Platform::SecureString& field, std::string_view line) {
     }
 }
 
-// Wipes what the vector holds, not all of its storage, and keeps that storage for the next
-// block: a block of thousands of words must not make every later block cost as much.
-void Empty(Platform::SecureVector<std::uint16_t>& values) {
-    Platform::SecureWipe(values.data(), values.size() * sizeof(std::uint16_t));
-    values.resize(0);
-}
+// Wipes what the vector holds, not all of its storage (as clear() would), and keeps that storage
+// for the next block: a block of thousands of words must not make every later block cost as much.
+void Empty(Platform::SecureVector<std::uint16_t>& values) { values.resize(0); }
 
 // The token lower-cased into `lowered` when that makes it a run of a to z no longer than the
 // longest word; its length then, else nothing. Lowered letter by letter: a token is no word as

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/memory/secure_wipe.h"
 #include "platform/text/unicode.h"
 
 namespace Program {
@@ -79,13 +78,11 @@ std::string_view DecodeExportLine(std::string_view line, Platform::SecureString&
         size += Platform::EncodeUtf8(next.value).size;
         at = next.next;
     }
-    // The storage grows only for a longer line than any before; what the last line left past
-    // this one's end is wiped.
+    // The storage grows only for a longer line than any before; shrinking wipes what the last
+    // line left past this one's end.
     if (size > decoded.capacity()) {
         decoded.clear();
         decoded.reserve(size);
-    } else if (decoded.size() > size) {
-        Platform::SecureWipe(decoded.data() + size, decoded.size() - size);
     }
     decoded.resize(size);
     char* out = std::copy_n(line.data(), wellFormed, decoded.data());

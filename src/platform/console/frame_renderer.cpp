@@ -14,7 +14,7 @@ namespace {
 constexpr int kMaxGapToRewrite = 4;
 
 // Decimal digits without a temporary string.
-void AppendNumber(SecureString& out, int value) {
+void AppendNumber(BasicSecureString<char, ScreenArena>& out, int value) {
     char digits[12];
     int count = 0;
     do {

@@ -14,7 +14,7 @@ namespace Platform {
 struct Frame {
     int width = 0;
     int height = 0;
-    SecureVector<Cell> cells;  // width * height, row-major
+    ScreenCells cells;  // width * height, row-major
     std::optional<CursorPosition> cursor;  // view coordinates; absent when hidden or outside
     int bells = 0;
 
@@ -44,7 +44,7 @@ private:
 
     Frame previous_;
     bool previousKnown_ = false;
-    SecureString out_;
+    BasicSecureString<char, ScreenArena> out_;
     // What the terminal is known to be in; absent when unknown.
     std::optional<CursorPosition> terminalCursor_;
     std::optional<ConsoleColor> terminalForeground_;

@@ -393,7 +393,6 @@ std::optional<KeyInfo> KeyDecoder::Next() {
         return std::nullopt;
     }
     KeyInfo key = keys_.front();
-    keys_.front() = KeyInfo{};
     keys_.pop_front();
     return key;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,7 +51,7 @@ private:
     // Typed passwords and words pass through both: the bytes and the keys are wiped once used.
     SecureString pending_;
     Skipping skipping_ = Skipping::None;
-    std::deque<KeyInfo, SecureAllocator<KeyInfo>> keys_;
+    SecureDeque<KeyInfo> keys_;
 };
 
 // The key press a printable character gives, as the US keyboard types it: letters give the

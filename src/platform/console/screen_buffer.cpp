@@ -217,7 +217,7 @@ void ScreenBuffer::NewLine() {
 }
 
 void ScreenBuffer::Blank(Row& row) {
-    row.cells = SecureVector<Cell>();
+    row.cells = ScreenCells();
     row.blank = Cell{U' ', {}, foreground_, background_};
     row.hiddenKept = false;
 }

@@ -26,6 +26,9 @@ struct Cell {
 
 inline constexpr char32_t kWideRightHalf = 0;
 
+// Cells of the screen, in the pages that come first for locks.
+using ScreenCells = SecureVector<Cell, ScreenArena>;
+
 // A console screen buffer: a grid of cells taller than the window that shows part of it, a
 // cursor, the current colours and the window's top row. Writing advances the cursor and wraps
 // at the right edge; writing past the last row scrolls the whole buffer up; the window follows the
@@ -117,7 +120,7 @@ private:
     // of it is `blank`. Start-up and memory follow what was drawn, not the buffer's height.
     struct Row {
         // Wiped when released (a clear, a scroll, a resize), so no earlier screen is left in freed memory.
-        SecureVector<Cell> cells;  // empty, or stride_ cells
+        ScreenCells cells;  // empty, or stride_ cells
         Cell blank;
         // Whether the columns right of the width still hold what the row showed before the window
         // was narrowed (set by narrowing, cleared by the row's next write).

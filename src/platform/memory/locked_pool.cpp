@@ -20,6 +20,8 @@ constexpr std::size_t kKeptChunks = 16;
 
 constexpr std::size_t RoundUp(std::size_t value, std::size_t unit) { return (value + unit - 1) / unit * unit; }
 
+constexpr std::size_t Index(LockedPool::Use use) { return use == LockedPool::Use::Screen ? 1 : 0; }
+
 std::size_t PageSize() {
     static const std::size_t size = [] {
         const long page = ::sysconf(_SC_PAGESIZE);
@@ -58,13 +60,13 @@ LockedPool& LockedPool::Process() {
     return holder.pool;
 }
 
-void* LockedPool::Allocate(std::size_t bytes) {
+void* LockedPool::Allocate(std::size_t bytes, Use use) {
     if (bytes > std::numeric_limits<std::size_t>::max() / 2) {
         throw std::bad_alloc();
     }
     const std::size_t size = RoundUp(bytes == 0 ? 1 : bytes, kAlignment);
     std::lock_guard lock(mutex_);
-    void* const data = size > chunkBytes_ / 4 ? AllocateLarge(size) : AllocateInChunk(size);
+    void* const data = size > chunkBytes_ / 4 ? AllocateLarge(size, use) : AllocateInChunk(size, use);
     ++allocations_;
     return data;
 }
@@ -97,33 +99,31 @@ std::uint64_t LockedPool::Allocations() const { return allocations_; }
 
 std::size_t LockedPool::KeptLimit() const { return kKeptChunks * chunkBytes_; }
 
-void* LockedPool::AllocateInChunk(std::size_t size) {
-    auto fit = freeBySize_.lower_bound({size, nullptr});
-    if (fit == freeBySize_.end()) {
-        Mapping& chunk = MapNew(chunkBytes_, MappingKind::Chunk);
-        try {
-            AddFreeRange(chunk.base, chunk.size, &chunk);
-        } catch (...) {
-            Unmap(chunk);
-            throw;
-        }
+void* LockedPool::AllocateInChunk(std::size_t size, Use use) {
+    // A node for a new chunk's range, and one for the range this block's release may add.
+    ReserveRangeNodes(chunkBlocks_ + 2);
+    Ranges& free = freeBySize_[Index(use)];
+    auto fit = free.lower_bound({size, nullptr});
+    if (fit == free.end()) {
+        Mapping& chunk = MapNew(chunkBytes_, MappingKind::Chunk, use);
+        InsertFreeRange(chunk.base, chunk.size, &chunk);
         ++emptyChunks_;
         keptBytes_ += chunk.size;
-        fit = freeBySize_.lower_bound({size, nullptr});
+        fit = free.lower_bound({size, nullptr});
     }
     std::byte* const at = fit->second;
     const auto range = freeByStart_.find(at);
     Mapping* const chunk = range->second.second;
     blocks_.emplace(at, Block{size, chunk});
+    ++chunkBlocks_;
     // The rest of the range stays free; its nodes are reused, so nothing here can fail.
     const std::size_t rest = fit->first - size;
     if (rest == 0) {
-        freeBySize_.erase(fit);
-        freeByStart_.erase(range);
+        RemoveFreeRange(range);
     } else {
-        auto bySize = freeBySize_.extract(fit);
+        auto bySize = free.extract(fit);
         bySize.value() = {rest, at + size};
-        freeBySize_.insert(std::move(bySize));
+        free.insert(std::move(bySize));
         auto byStart = freeByStart_.extract(range);
         byStart.key() = at + size;
         byStart.mapped().first = rest;
@@ -138,18 +138,19 @@ void* LockedPool::AllocateInChunk(std::size_t size) {
     return at;
 }
 
-void* LockedPool::AllocateLarge(std::size_t size) {
+void* LockedPool::AllocateLarge(std::size_t size, Use use) {
     const std::size_t mappingSize = RoundUp(size, PageSize());
     // A kept mapping serves when it is no more than twice the size needed.
-    const auto kept = keptLarge_.lower_bound({mappingSize, nullptr});
+    Ranges& keptLarge = keptLarge_[Index(use)];
+    const auto kept = keptLarge.lower_bound({mappingSize, nullptr});
     Mapping* mapping = nullptr;
-    if (kept != keptLarge_.end() && kept->first / 2 <= mappingSize) {
+    if (kept != keptLarge.end() && kept->first / 2 <= mappingSize) {
         mapping = &mappings_.at(kept->second);
         blocks_.emplace(mapping->base, Block{size, mapping});
         keptBytes_ -= kept->first;
-        keptLarge_.erase(kept);
+        mapping->keptEntry = keptLarge.extract(kept);
     } else {
-        mapping = &MapNew(mappingSize, MappingKind::Large);
+        mapping = &MapNew(mappingSize, MappingKind::Large, use);
         try {
             blocks_.emplace(mapping->base, Block{size, mapping});
         } catch (...) {
@@ -162,10 +163,11 @@ void* LockedPool::AllocateLarge(std::size_t size) {
     return mapping->base;
 }
 
-void LockedPool::ReleaseInChunk(std::byte* at, const Block& block) {
+void LockedPool::ReleaseInChunk(std::byte* at, const Block& block) noexcept {
     Mapping& chunk = *block.mapping;
     LeavePages(chunk, at, block.size);
     AddFreeRange(at, block.size, &chunk);
+    --chunkBlocks_;
     chunk.usedBytes -= block.size;
     if (chunk.usedBytes != 0) {
         return;
@@ -176,54 +178,98 @@ void LockedPool::ReleaseInChunk(std::byte* at, const Block& block) {
         keptBytes_ += chunk.size;
         return;
     }
-    freeBySize_.erase({chunk.size, chunk.base});
-    freeByStart_.erase(chunk.base);
+    RemoveFreeRange(freeByStart_.find(chunk.base));
     Unmap(chunk);
 }
 
-void LockedPool::ReleaseLarge(std::byte* at, const Block& block) {
+void LockedPool::ReleaseLarge(std::byte* at, const Block& block) noexcept {
     Mapping& mapping = *block.mapping;
     LeavePages(mapping, at, block.size);
     mapping.usedBytes = 0;
-    keptLarge_.emplace(mapping.size, mapping.base);
+    mapping.keptEntry.value() = {mapping.size, mapping.base};
+    keptLarge_[Index(mapping.use)].insert(std::move(mapping.keptEntry));
     keptBytes_ += mapping.size;
     // What is kept beyond a few chunks' worth goes back, the largest mappings first.
-    while (keptBytes_ > KeptLimit() && !keptLarge_.empty()) {
-        const auto largest = std::prev(keptLarge_.end());
-        keptBytes_ -= largest->first;
-        Mapping& unused = mappings_.at(largest->second);
-        keptLarge_.erase(largest);
+    while (keptBytes_ > KeptLimit()) {
+        Ranges* largest = nullptr;
+        for (Ranges& kept : keptLarge_) {
+            if (!kept.empty() && (largest == nullptr || *std::prev(largest->end()) < *std::prev(kept.end()))) {
+                largest = &kept;
+            }
+        }
+        if (largest == nullptr) {
+            break;
+        }
+        const auto entry = std::prev(largest->end());
+        keptBytes_ -= entry->first;
+        Mapping& unused = mappings_.find(entry->second)->second;
+        unused.keptEntry = largest->extract(entry);
         Unmap(unused);
     }
 }
 
-void LockedPool::AddFreeRange(std::byte* at, std::size_t size, Mapping* chunk) {
+void LockedPool::ReserveRangeNodes(std::size_t count) {
+    while (spareByStart_.size() < count) {
+        spareByStart_.reserve(rangeNodes_ + 1);
+        spareBySize_.reserve(rangeNodes_ + 1);
+        // Made in place of a range no chunk can have, and taken out at once.
+        auto byStart = freeByStart_.extract(freeByStart_.emplace(nullptr, std::pair{0, nullptr}).first);
+        auto bySize = freeBySize_[0].extract(freeBySize_[0].emplace(0, nullptr).first);
+        ++rangeNodes_;
+        spareByStart_.push_back(std::move(byStart));
+        spareBySize_.push_back(std::move(bySize));
+    }
+}
+
+void LockedPool::InsertFreeRange(std::byte* at, std::size_t size, Mapping* chunk) noexcept {
+    auto byStart = std::move(spareByStart_.back());
+    spareByStart_.pop_back();
+    byStart.key() = at;
+    byStart.mapped() = {size, chunk};
+    freeByStart_.insert(std::move(byStart));
+    auto bySize = std::move(spareBySize_.back());
+    spareBySize_.pop_back();
+    bySize.value() = {size, at};
+    freeBySize_[Index(chunk->use)].insert(std::move(bySize));
+}
+
+void LockedPool::RemoveFreeRange(FreeByStart::iterator range) noexcept {
+    const Range bySize{range->second.first, range->first};
+    spareBySize_.push_back(freeBySize_[Index(range->second.second->use)].extract(bySize));
+    spareByStart_.push_back(freeByStart_.extract(range));
+}
+
+void LockedPool::AddFreeRange(std::byte* at, std::size_t size, Mapping* chunk) noexcept {
+    Ranges& free = freeBySize_[Index(chunk->use)];
     // Joined with the free neighbours in the same chunk (another chunk may be mapped right after).
     const auto next = freeByStart_.find(at + size);
     if (next != freeByStart_.end() && next->second.second == chunk) {
-        freeBySize_.erase({next->second.first, next->first});
         size += next->second.first;
-        freeByStart_.erase(next);
+        RemoveFreeRange(next);
     }
     const auto after = freeByStart_.lower_bound(at);
     if (after != freeByStart_.begin()) {
         const auto previous = std::prev(after);
         if (previous->second.second == chunk && previous->first + previous->second.first == at) {
-            auto bySize = freeBySize_.extract({previous->second.first, previous->first});
+            auto bySize = free.extract({previous->second.first, previous->first});
             previous->second.first += size;
             bySize.value().first = previous->second.first;
-            freeBySize_.insert(std::move(bySize));
+            free.insert(std::move(bySize));
             return;
         }
     }
-    freeByStart_.emplace(at, std::pair{size, chunk});
-    freeBySize_.emplace(size, at);
+    InsertFreeRange(at, size, chunk);
 }
 
-LockedPool::Mapping& LockedPool::MapNew(std::size_t size, MappingKind kind) {
+LockedPool::Mapping& LockedPool::MapNew(std::size_t size, MappingKind kind, Use use) {
     Mapping mapping;
     mapping.size = size;
     mapping.large = kind == MappingKind::Large;
+    mapping.use = use;
+    if (mapping.large) {
+        // Made in place of a mapping no size can have, and taken out at once.
+        mapping.keptEntry = keptLarge_[0].extract(keptLarge_[0].emplace(0, nullptr).first);
+    }
     mapping.pageUses.assign(size / PageSize(), 0);
     mapping.pageLocked.assign(size / PageSize(), false);
     void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -300,7 +346,8 @@ void LockedPool::LockRun(Mapping& mapping, std::size_t first, std::size_t count)
         lockedBytes_ += pages * page;
         return true;
     };
-    if (lock(first, count) || (GiveUpUnusedLocks() && lock(first, count))) {
+    if (lock(first, count) || (GiveUpUnusedLocks() && lock(first, count)) ||
+        (mapping.use == Use::Screen && TakeLocksOfSecrets(count) && lock(first, count))) {
         return;
     }
     // As much of the run as the limit still allows.
@@ -324,6 +371,23 @@ bool LockedPool::GiveUpUnusedLocks() noexcept {
     }
     unusedLockedPages_ = 0;
     return true;
+}
+
+bool LockedPool::TakeLocksOfSecrets(std::size_t pages) noexcept {
+    const std::size_t page = PageSize();
+    std::size_t taken = 0;
+    for (auto& [base, mapping] : mappings_) {
+        for (std::size_t i = 0; i < mapping.pageUses.size() && taken < pages && mapping.use == Use::Secret; ++i) {
+            // Pages without a block gave their locks up before this is asked.
+            if (mapping.pageLocked[i] && mapping.pageUses[i] != 0) {
+                ::munlock(base + i * page, page);
+                mapping.pageLocked[i] = false;
+                lockedBytes_ -= page;
+                ++taken;
+            }
+        }
+    }
+    return taken > 0;
 }
 
 }  // namespace Platform

@@ -14,6 +14,12 @@ struct LockedPoolArena {
     static void Release(void* data) noexcept { LockedPool::Process().Release(data); }
 };
 
+// Where the screen's cells live: the same pool, in pages of their own that come first for locks.
+struct ScreenArena {
+    static void* Allocate(std::size_t bytes) { return LockedPool::Process().Allocate(bytes, LockedPool::Use::Screen); }
+    static void Release(void* data) noexcept { LockedPool::Process().Release(data); }
+};
+
 // An allocator whose blocks are wiped when they are given back, so whatever a container held is
 // gone when its storage grows, moves or is released. Arena is the source of the storage and wipes
 // what it takes back (a test gives its own to look at released blocks).

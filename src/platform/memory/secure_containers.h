@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -14,9 +15,11 @@
 #include "platform/memory/secure_wipe.h"
 
 // The types that hold secrets: words, sentences, passphrases, passwords, seeds, keys, decrypted
-// text and the code points made of them. Their storage is wiped when it is released (growth,
-// moves, the end of the owner) and also when the owner is cleared or assigned anew, so the
-// secret is gone on every path without a wipe at each call site.
+// text, the code points made of them and the screen's cells. Their storage is wiped when it is
+// released (growth, moves, the end of the owner), and every operation that ends an element's life
+// in storage the owner keeps (shrinking, erasing, clearing, assigning anew) wipes the bytes the
+// element held. The standard container each is made of is a private base: only the operations
+// listed here can be called, so no call can end an element without its wipe.
 namespace Platform {
 
 // A string over SecureAllocator. Its characters never live inside the object itself (the
@@ -25,33 +28,39 @@ namespace Platform {
 // operation gives it back for the inline buffer. Moves cannot fail, so a moved-from string that
 // cannot get storage ends the process, as running out of memory would a moment later.
 template <typename Char, typename Arena = LockedPoolArena>
-class BasicSecureString : public std::basic_string<Char, std::char_traits<Char>, SecureAllocator<Char, Arena>> {
-public:
+class BasicSecureString : private std::basic_string<Char, std::char_traits<Char>, SecureAllocator<Char, Arena>> {
     using Base = std::basic_string<Char, std::char_traits<Char>, SecureAllocator<Char, Arena>>;
 
+public:
+    using View = std::basic_string_view<Char>;
+    using typename Base::allocator_type;
+    using typename Base::const_iterator;
+    using typename Base::const_pointer;
+    using typename Base::const_reference;
+    using typename Base::const_reverse_iterator;
+    using typename Base::difference_type;
+    using typename Base::iterator;
+    using typename Base::pointer;
+    using typename Base::reference;
+    using typename Base::reverse_iterator;
+    using typename Base::size_type;
+    using typename Base::traits_type;
+    using typename Base::value_type;
+    using Base::npos;
+
     BasicSecureString() { TakeOutOfLineStorage(); }
-    BasicSecureString(const BasicSecureString& other) : BasicSecureString() { Base::append(other); }
+    BasicSecureString(const BasicSecureString& other) : BasicSecureString() { Base::append(other.data(), other.size()); }
     BasicSecureString(BasicSecureString&& other) noexcept : BasicSecureString() { Base::swap(other); }
     // Whatever a string can be made of: text, views, a count of one character, iterators.
     template <typename... Args>
-        requires(!(sizeof...(Args) == 1 && (std::is_base_of_v<Base, std::remove_cvref_t<Args>> && ...)) &&
+        requires(!(sizeof...(Args) == 1 && (std::is_same_v<BasicSecureString, std::remove_cvref_t<Args>> && ...)) &&
                  requires(Base& text, Args&&... args) { text.append(std::forward<Args>(args)...); })
     explicit(!(sizeof...(Args) != 1 || (std::is_convertible_v<Args &&, Base> && ...)))
         BasicSecureString(Args&&... args)
         : BasicSecureString() {
         Base::append(std::forward<Args>(args)...);
     }
-    // What the string operations return (substr, operator+) becomes a secure string again.
-    BasicSecureString(const Base& other) : BasicSecureString() { Base::append(other); }
-    BasicSecureString(Base&& other) : BasicSecureString() {
-        if (other.capacity() > Base().capacity()) {
-            Base::swap(other);
-        } else {
-            Base::append(other);
-        }
-        WipeStorage(other);
-    }
-    ~BasicSecureString() { WipeStorage(*this); }
+    ~BasicSecureString() { WipeStorage(); }
 
     BasicSecureString& operator=(const BasicSecureString& other) {
         if (this != &other) {
@@ -77,47 +86,187 @@ public:
         return *this = BasicSecureString(std::forward<T>(value));
     }
 
-    void clear() noexcept { WipeStorage(*this); }
+    operator View() const noexcept { return View(Base::data(), Base::size()); }
+
+    using Base::at;
+    using Base::back;
+    using Base::begin;
+    using Base::c_str;
+    using Base::capacity;
+    using Base::cbegin;
+    using Base::cend;
+    using Base::compare;
+    using Base::copy;
+    using Base::crbegin;
+    using Base::crend;
+    using Base::data;
+    using Base::empty;
+    using Base::end;
+    using Base::ends_with;
+    using Base::find;
+    using Base::find_first_not_of;
+    using Base::find_first_of;
+    using Base::find_last_not_of;
+    using Base::find_last_of;
+    using Base::front;
+    using Base::get_allocator;
+    using Base::length;
+    using Base::max_size;
+    using Base::push_back;
+    using Base::rbegin;
+    using Base::rend;
+    using Base::rfind;
+    using Base::size;
+    using Base::starts_with;
+    using Base::operator[];
+
+    // What the standard string returns itself from returns this string, never its base.
+    template <typename... Args>
+    BasicSecureString& append(Args&&... args) {
+        Base::append(std::forward<Args>(args)...);
+        return *this;
+    }
+    template <typename T>
+    BasicSecureString& operator+=(T&& value) {
+        Base::operator+=(std::forward<T>(value));
+        return *this;
+    }
+    BasicSecureString& operator+=(std::initializer_list<Char> values) { return append(values); }
+    template <typename... Args>
+    decltype(auto) insert(Args&&... args) {
+        if constexpr (std::is_same_v<decltype(Base::insert(std::forward<Args>(args)...)), Base&>) {
+            Base::insert(std::forward<Args>(args)...);
+            return (*this);
+        } else {
+            return Base::insert(std::forward<Args>(args)...);
+        }
+    }
+    BasicSecureString substr(size_type position = 0, size_type count = npos) const {
+        return BasicSecureString(View(*this).substr(position, count));
+    }
+
+    // The operations that end characters: what lay past the new end is wiped.
+    void clear() noexcept { WipeStorage(); }
+    void resize(size_type count) { Shrinking([&] { Base::resize(count); }); }
+    void resize(size_type count, Char ch) { Shrinking([&] { Base::resize(count, ch); }); }
+    void pop_back() noexcept { Shrinking([&] { Base::pop_back(); }); }
+    template <typename... Args>
+    decltype(auto) erase(Args&&... args) {
+        if constexpr (std::is_same_v<decltype(Base::erase(std::forward<Args>(args)...)), Base&>) {
+            Shrinking([&] { Base::erase(std::forward<Args>(args)...); });
+            return (*this);
+        } else {
+            return Shrinking([&] { return Base::erase(std::forward<Args>(args)...); });
+        }
+    }
+    template <typename... Args>
+        requires(!(sizeof...(Args) == 1 && (std::is_same_v<BasicSecureString, std::remove_cvref_t<Args>> && ...)))
+    BasicSecureString& assign(Args&&... args) {
+        Shrinking([&] { Base::assign(std::forward<Args>(args)...); });
+        return *this;
+    }
+    BasicSecureString& assign(const BasicSecureString& other) { return *this = other; }
+    BasicSecureString& assign(BasicSecureString&& other) noexcept { return *this = std::move(other); }
     // Replaces the text in the storage the string has when it fits there, wiping only what the
     // old text held past the new one's end; otherwise in new storage, the old one wiped.
-    void Overwrite(std::basic_string_view<Char> text) {
-        const std::size_t oldSize = Base::size();
+    void Overwrite(View text) {
         if (text.size() > Base::capacity() || Base::capacity() <= Base().capacity()) {
             clear();
             TakeOutOfLineStorage();
             Base::append(text);
             return;
         }
-        if (oldSize > text.size()) {
-            SecureWipe(Base::data() + text.size(), (oldSize - text.size()) * sizeof(Char));
-        }
-        Base::assign(text);
+        Shrinking([&] { Base::assign(text); });
     }
     // Exchanges the storage, so neither string is wiped, copied or allocated.
     friend void swap(BasicSecureString& a, BasicSecureString& b) noexcept { a.Base::swap(b); }
     void swap(BasicSecureString& other) noexcept { Base::swap(other); }
     // Storage is never given up for the inline buffer: these only grow it.
-    void reserve(std::size_t count) { Base::reserve(std::max(count, Base::capacity())); }
+    void reserve(size_type count) { Base::reserve(std::max(count, Base::capacity())); }
     void shrink_to_fit() noexcept {}
 
+    // Exact matches for every operand a view can be made of, so that the standard string's own
+    // operators, which would need the private base, are never the better choice.
+    friend bool operator==(const BasicSecureString& a, const BasicSecureString& b) noexcept { return View(a) == View(b); }
+    friend auto operator<=>(const BasicSecureString& a, const BasicSecureString& b) noexcept { return View(a) <=> View(b); }
+    template <typename T>
+        requires(!std::is_same_v<std::remove_cvref_t<T>, BasicSecureString> && std::is_convertible_v<const T&, View>)
+    friend bool operator==(const BasicSecureString& a, const T& b) noexcept {
+        return View(a) == View(b);
+    }
+    template <typename T>
+        requires(!std::is_same_v<std::remove_cvref_t<T>, BasicSecureString> && std::is_convertible_v<const T&, View>)
+    friend auto operator<=>(const BasicSecureString& a, const T& b) noexcept {
+        return View(a) <=> View(b);
+    }
+    friend BasicSecureString operator+(const BasicSecureString& a, const BasicSecureString& b) { return Joined(a, b); }
+    template <typename T>
+        requires(!std::is_same_v<std::remove_cvref_t<T>, BasicSecureString> && std::is_convertible_v<const T&, View>)
+    friend BasicSecureString operator+(const BasicSecureString& a, const T& b) {
+        return Joined(a, b);
+    }
+    template <typename T>
+        requires(!std::is_same_v<std::remove_cvref_t<T>, BasicSecureString> && std::is_convertible_v<const T&, View>)
+    friend BasicSecureString operator+(const T& a, const BasicSecureString& b) {
+        return Joined(a, b);
+    }
+    friend BasicSecureString operator+(const BasicSecureString& a, Char b) { return Joined(a, View(&b, 1)); }
+
 private:
+    static BasicSecureString Joined(View a, View b) {
+        BasicSecureString joined;
+        joined.reserve(a.size() + b.size());
+        joined.Base::append(a);
+        joined.Base::append(b);
+        return joined;
+    }
     void TakeOutOfLineStorage() { Base::reserve(Base().capacity() + 1); }
-    static void WipeStorage(Base& text) noexcept {
-        SecureWipe(text.data(), text.capacity() * sizeof(Char));
-        text.Base::clear();
+    void WipeStorage() noexcept {
+        SecureWipe(Base::data(), Base::capacity() * sizeof(Char));
+        Base::clear();
+    }
+    // Runs an operation that may shorten the text in the storage it keeps, then wipes what the
+    // old text held past the new end (the new end itself holds the terminating zero).
+    template <typename Operation>
+    decltype(auto) Shrinking(Operation operation) {
+        struct WipeTail {
+            BasicSecureString& text;
+            size_type before;
+            ~WipeTail() {
+                if (text.size() + 1 < before) {
+                    SecureWipe(text.Base::data() + text.size() + 1, (before - text.size() - 1) * sizeof(Char));
+                }
+            }
+        } wipe{*this, Base::size()};
+        return operation();
     }
 };
 
-// A vector over SecureAllocator; clear() and assignment wipe the storage they keep.
+// A vector over SecureAllocator.
 template <typename T, typename Arena = LockedPoolArena>
-class SecureVector : public std::vector<T, SecureAllocator<T, Arena>> {
-public:
+class SecureVector : private std::vector<T, SecureAllocator<T, Arena>> {
     using Base = std::vector<T, SecureAllocator<T, Arena>>;
-    using Base::Base;
 
+public:
+    using typename Base::allocator_type;
+    using typename Base::const_iterator;
+    using typename Base::const_pointer;
+    using typename Base::const_reference;
+    using typename Base::const_reverse_iterator;
+    using typename Base::difference_type;
+    using typename Base::iterator;
+    using typename Base::pointer;
+    using typename Base::reference;
+    using typename Base::reverse_iterator;
+    using typename Base::size_type;
+    using typename Base::value_type;
+
+    using Base::Base;
     SecureVector() noexcept = default;
     SecureVector(const SecureVector&) = default;
+    // The storage moves over whole; the moved-from vector is left without any.
     SecureVector(SecureVector&&) noexcept = default;
+    // The elements end (secure strings wipe themselves), then the storage is released, wiped.
     ~SecureVector() = default;
 
     SecureVector& operator=(const SecureVector& other) {
@@ -135,6 +284,35 @@ public:
         return *this;
     }
 
+    using Base::at;
+    using Base::back;
+    using Base::begin;
+    using Base::capacity;
+    using Base::cbegin;
+    using Base::cend;
+    using Base::crbegin;
+    using Base::crend;
+    using Base::data;
+    using Base::emplace;
+    using Base::emplace_back;
+    using Base::empty;
+    using Base::end;
+    using Base::front;
+    using Base::get_allocator;
+    using Base::insert;
+    using Base::max_size;
+    using Base::push_back;
+    using Base::rbegin;
+    using Base::rend;
+    using Base::reserve;
+    using Base::size;
+    using Base::operator[];
+
+    // The operations that end elements: the bytes they held in the storage kept are wiped.
+    void clear() noexcept {
+        Base::clear();
+        SecureWipe(Base::data(), Base::capacity() * sizeof(T));
+    }
     template <typename... Args>
     void assign(Args&&... args) {
         clear();
@@ -144,13 +322,83 @@ public:
         clear();
         Base::assign(values);
     }
-
+    void resize(size_type count) { Shrinking([&] { Base::resize(count); }); }
+    void resize(size_type count, const T& value) { Shrinking([&] { Base::resize(count, value); }); }
+    void pop_back() noexcept { Shrinking([&] { Base::pop_back(); }); }
+    iterator erase(const_iterator at) { return Shrinking([&] { return Base::erase(at); }); }
+    iterator erase(const_iterator first, const_iterator last) { return Shrinking([&] { return Base::erase(first, last); }); }
+    // Moves the elements to storage of their size; the old storage is released, wiped.
+    void shrink_to_fit() { Base::shrink_to_fit(); }
     // Exchanges the storage, so neither vector is wiped, copied or allocated.
     friend void swap(SecureVector& a, SecureVector& b) noexcept { a.Base::swap(b); }
-    // The elements end first (secure strings wipe themselves), then the whole storage is wiped.
+    void swap(SecureVector& other) noexcept { Base::swap(other); }
+
+    friend bool operator==(const SecureVector& a, const SecureVector& b) { return std::ranges::equal(a, b); }
+
+private:
+    template <typename Operation>
+    decltype(auto) Shrinking(Operation operation) {
+        struct WipeTail {
+            SecureVector& vector;
+            size_type before;
+            ~WipeTail() {
+                if (vector.size() < before) {
+                    SecureWipe(vector.Base::data() + vector.size(), (before - vector.size()) * sizeof(T));
+                }
+            }
+        } wipe{*this, Base::size()};
+        return operation();
+    }
+};
+
+// A queue over SecureAllocator: an element taken from either end is wiped where it lay, before
+// its storage goes back to the free cells of the deque's blocks.
+template <typename T, typename Arena = LockedPoolArena>
+class SecureDeque : private std::deque<T, SecureAllocator<T, Arena>> {
+    using Base = std::deque<T, SecureAllocator<T, Arena>>;
+    // Wiping an element in place ends it: nothing may need to run after.
+    static_assert(std::is_trivially_destructible_v<T>);
+
+public:
+    using typename Base::size_type;
+    using typename Base::value_type;
+
+    SecureDeque() = default;
+    SecureDeque(const SecureDeque&) = delete;
+    SecureDeque& operator=(const SecureDeque&) = delete;
+    // The blocks move over whole.
+    SecureDeque(SecureDeque&&) = default;
+    SecureDeque& operator=(SecureDeque&& other) noexcept {
+        if (this != &other) {
+            clear();
+            Base::operator=(std::move(other));
+        }
+        return *this;
+    }
+    // The blocks are released, wiped.
+    ~SecureDeque() = default;
+
+    using Base::back;
+    using Base::begin;
+    using Base::emplace_back;
+    using Base::empty;
+    using Base::end;
+    using Base::front;
+    using Base::push_back;
+    using Base::size;
+
+    void pop_front() noexcept {
+        SecureWipe(&Base::front(), sizeof(T));
+        Base::pop_front();
+    }
+    void pop_back() noexcept {
+        SecureWipe(&Base::back(), sizeof(T));
+        Base::pop_back();
+    }
     void clear() noexcept {
-        Base::clear();
-        SecureWipe(this->data(), this->capacity() * sizeof(T));
+        while (!empty()) {
+            pop_back();
+        }
     }
 };
 

@@ -219,6 +219,84 @@ TEST(LockedPoolDeathTest, LocksWhatIsUsedFirstWhenTheLimitIsLow) {
     EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
 }
 
+// The screen comes first for locks: at the limit, a screen block takes the locks of pages that
+// hold other secrets, and keeps them whatever secrets come after.
+TEST(LockedPoolDeathTest, LocksTheScreenBeforeOtherSecrets) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer turns mlock into a no-op, so a refusal cannot be seen";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr std::size_t kLimit = 128 * 1024;
+    const auto child = [] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            std::_Exit(2);
+        }
+        const std::size_t before = LockedByProcess();
+        const rlimit low{before + kLimit, before + kLimit};
+        if (::setrlimit(RLIMIT_MEMLOCK, &low) != 0) {
+            std::_Exit(3);
+        }
+        using Use = Platform::LockedPool::Use;
+        Platform::LockedPool pool(kChunk);
+        // Secrets first, as a decrypted file taken before the screen shows it: every lock is theirs.
+        std::vector<void*> secrets;
+        for (int i = 0; i < 40; ++i) {
+            secrets.push_back(pool.Allocate(4096));
+        }
+        if (pool.LockedBytes() + 4096 <= kLimit - 4096 || !IsLockedAndUndumped(secrets.front())) std::_Exit(4);
+        void* frame = pool.Allocate(72 * 1024, Use::Screen);
+        void* row = pool.Allocate(2400, Use::Screen);
+        if (!IsLockedAndUndumped(frame) || !IsLockedAndUndumped(row)) std::_Exit(5);
+        // Later secrets, and secrets given back and taken again, leave the screen its locks.
+        for (int i = 0; i < 20; ++i) {
+            pool.Release(secrets[static_cast<std::size_t>(i)]);
+            secrets[static_cast<std::size_t>(i)] = pool.Allocate(4096);
+        }
+        secrets.push_back(pool.Allocate(kChunk));
+        if (!IsLockedAndUndumped(frame) || !IsLockedAndUndumped(row)) std::_Exit(6);
+        // A row drawn anew takes a lock again.
+        pool.Release(row);
+        void* next = pool.Allocate(2400, Use::Screen);
+        if (!IsLockedAndUndumped(next)) std::_Exit(7);
+        if (pool.LockedBytes() > kLimit) std::_Exit(8);
+        std::_Exit(LockedByProcess() - before == pool.LockedBytes() ? 0 : 9);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
+}
+
+// Releasing takes no memory: with none left to the process, blocks given back in an order that
+// leaves many free ranges, small and large, screen and secret, are all taken back.
+TEST(LockedPoolDeathTest, ReleasesWithNoMemoryLeft) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps memory of its own, so none can be used up";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto child = [] {
+        Platform::LockedPool pool(kChunk);
+        std::vector<void*> blocks;
+        blocks.reserve(3000);
+        for (int i = 0; i < 3000; ++i) {
+            const auto use = i % 3 == 0 ? Platform::LockedPool::Use::Screen : Platform::LockedPool::Use::Secret;
+            blocks.push_back(pool.Allocate(i % 100 == 0 ? kChunk : 16 + static_cast<std::size_t>(i % 7) * 48, use));
+        }
+        // No new mapping, and the heap used up to its last byte.
+        const rlimit none{0, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &none) != 0) {
+            std::_Exit(2);
+        }
+        for (long i = 0; i < 100'000'000 && std::malloc(16) != nullptr; ++i) {
+        }
+        for (std::size_t i = 0; i < blocks.size(); i += 2) {
+            pool.Release(blocks[i]);
+        }
+        for (std::size_t i = 1; i < blocks.size(); i += 2) {
+            pool.Release(blocks[i]);
+        }
+        std::_Exit(pool.LockedBytes() + pool.UnlockedBytes() <= 17 * kChunk ? 0 : 3);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
+}
+
 // With RLIMIT_MEMLOCK at 0 (and without the privilege to pass it), locking is refused: the pool
 // still serves every request, small and large, from pages left out of dumps, and reports them.
 TEST(LockedPoolDeathTest, KeepsPagesOutOfDumpsWhenLockingIsRefused) {

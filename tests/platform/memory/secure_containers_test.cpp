@@ -9,9 +9,11 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -61,6 +63,25 @@ struct RecordingArena {
             }
         }
         return true;
+    }
+    // The offset of the first byte outside the given ranges that is not zero, or that starts the
+    // pattern when one is given, if there is one.
+    static std::optional<std::size_t> StrayByte(const std::vector<std::pair<const void*, std::size_t>>& live,
+                                                std::string_view pattern = {}) {
+        std::vector<bool> inUse(used);
+        for (const auto& [start, size] : live) {
+            const auto offset = static_cast<std::size_t>(static_cast<const std::byte*>(start) - storage.data());
+            if (size != 0 && offset < used) {
+                std::fill_n(inUse.begin() + static_cast<std::ptrdiff_t>(offset), size, true);
+            }
+        }
+        for (std::size_t i = 0; i < used; ++i) {
+            const bool stray = pattern.empty() ? storage[i] != std::byte{0} : Used().substr(i).starts_with(pattern);
+            if (!inUse[i] && stray) {
+                return i;
+            }
+        }
+        return std::nullopt;
     }
     static bool HoldsOnlyZeros() {
         return std::all_of(storage.begin(), storage.begin() + static_cast<std::ptrdiff_t>(used),
@@ -274,6 +295,176 @@ TEST_F(SecureContainers, NoOperationLeavesATextHoldingCharactersInsideItself) {
             << name;
         text->~Text();
     }
+}
+
+// The standard containers the secure ones are made of cannot be reached: no call can end an
+// element without the wipe.
+static_assert(!std::is_convertible_v<Text*, std::basic_string<char, std::char_traits<char>, Platform::SecureAllocator<char, RecordingArena>>*>);
+static_assert(!std::is_convertible_v<Bytes*, std::vector<std::uint8_t, Platform::SecureAllocator<std::uint8_t, RecordingArena>>*>);
+
+// A cell of a screen: a character and its colours. The colours of a secret one are a pattern
+// that the deque's own bookkeeping in the arena (its map of blocks) does not hold.
+constexpr std::int32_t kSecretColours = 0x5a5a5a5a;
+struct Glyph {
+    char32_t ch;
+    std::int32_t colours;
+};
+using Glyphs = Platform::SecureVector<Glyph, RecordingArena>;
+using Units = Platform::BasicSecureString<char16_t, RecordingArena>;
+using Keys = Platform::SecureDeque<Glyph, RecordingArena>;
+
+using Ranges = std::vector<std::pair<const void*, std::size_t>>;
+
+// The bytes of live elements, which alone may be other than zero in the arena.
+template <typename Char>
+void AddLive(Ranges& live, const Platform::BasicSecureString<Char, RecordingArena>& text) {
+    live.emplace_back(text.data(), text.size() * sizeof(Char));
+}
+template <typename T>
+void AddLive(Ranges& live, const Platform::SecureVector<T, RecordingArena>& vector) {
+    live.emplace_back(vector.data(), vector.size() * sizeof(T));
+    if constexpr (std::is_same_v<T, Text>) {
+        for (const Text& word : vector) {
+            AddLive(live, word);
+        }
+    }
+}
+void AddLive(Ranges& live, const Keys& keys) {
+    for (const Glyph& key : keys) {
+        live.emplace_back(&key, sizeof(key));
+    }
+}
+
+// A container full of secret elements, no byte of which is zero.
+template <typename Container>
+Container Secret(std::size_t count) {
+    Container made;
+    for (std::size_t i = 0; i < count; ++i) {
+        if constexpr (std::is_same_v<Container, Words>) {
+            made.emplace_back(std::string(40, static_cast<char>('a' + i % 26)));
+        } else if constexpr (std::is_same_v<Container, Glyphs> || std::is_same_v<Container, Keys>) {
+            made.push_back(Glyph{static_cast<char32_t>(0x01010141 + i), kSecretColours});
+        } else if constexpr (std::is_same_v<Container, Bytes>) {
+            made.push_back(static_cast<std::uint8_t>(0xa0 + i % 16));
+        } else {
+            made.push_back(static_cast<typename Container::value_type>(0x4141 + i % 26));
+        }
+    }
+    return made;
+}
+
+// An operation on the subject; `other` holds a second container it may leave behind.
+template <typename Container>
+using Operation = void (*)(std::optional<Container>& subject, std::optional<Container>& other);
+
+template <typename Container>
+struct Case {
+    const char* name;
+    Operation<Container> operation;
+};
+
+// Every operation a vector or string has that ends elements, and those that hand its storage on.
+template <typename Container>
+std::vector<Case<Container>> SequenceCases() {
+    using C = std::optional<Container>;
+    std::vector<Case<Container>> cases = {
+        {"resize down", [](C& subject, C&) { subject->resize(subject->size() / 2); }},
+        {"pop_back", [](C& subject, C&) { subject->pop_back(); }},
+        {"erase one", [](C& subject, C&) { subject->erase(subject->begin() + 2); }},
+        {"erase a range", [](C& subject, C&) { subject->erase(subject->begin() + 1, subject->begin() + 9); }},
+        {"clear", [](C& subject, C&) { subject->clear(); }},
+        {"assign fewer", [](C& subject, C&) {
+             const Container few = Secret<Container>(2);
+             subject->assign(few.begin(), few.end());
+         }},
+        {"copy-assign a shorter one", [](C& subject, C& other) {
+             other.emplace(Secret<Container>(2));
+             *subject = *other;
+         }},
+        {"move-assign a shorter one", [](C& subject, C&) { *subject = Secret<Container>(2); }},
+        {"shrink_to_fit", [](C& subject, C&) {
+             subject->resize(3);
+             subject->shrink_to_fit();
+         }},
+        {"moved from", [](C& subject, C& other) { other.emplace(std::move(*subject)); }},
+        {"swap with a shorter one", [](C& subject, C& other) {
+             other.emplace(Secret<Container>(2));
+             swap(*subject, *other);
+         }},
+        {"member swap with a shorter one", [](C& subject, C& other) {
+             other.emplace(Secret<Container>(2));
+             subject->swap(*other);
+         }},
+        {"destroyed", [](C& subject, C&) { subject.reset(); }},
+    };
+    if constexpr (!std::is_same_v<Container, Words> && !std::is_same_v<Container, Glyphs> &&
+                  !std::is_same_v<Container, Bytes>) {
+        cases.push_back({"resize down with a character", [](C& subject, C&) { subject->resize(5, subject->front()); }});
+        cases.push_back({"erase by position and count", [](C& subject, C&) { subject->erase(3, 20); }});
+        cases.push_back({"assign a shorter text", [](C& subject, C&) {
+                             const Container few = Secret<Container>(4);
+                             subject->assign(few.data(), few.size());
+                         }});
+        cases.push_back({"overwrite with a shorter text", [](C& subject, C&) {
+                             const Container few = Secret<Container>(4);
+                             subject->Overwrite(few);
+                         }});
+    }
+    return cases;
+}
+
+template <typename Container>
+std::vector<Case<Container>> QueueCases() {
+    using C = std::optional<Container>;
+    return {
+        {"pop_front", [](C& subject, C&) { subject->pop_front(); }},
+        {"pop_back", [](C& subject, C&) { subject->pop_back(); }},
+        {"pop_front past a block", [](C& subject, C&) {
+             for (int i = 0; i < 30; ++i) subject->pop_front();
+         }},
+        {"clear", [](C& subject, C&) { subject->clear(); }},
+        {"move-assigned a shorter one", [](C& subject, C&) { *subject = Secret<Container>(2); }},
+        {"moved from", [](C& subject, C& other) { other.emplace(std::move(*subject)); }},
+        {"destroyed", [](C& subject, C&) { subject.reset(); }},
+    };
+}
+
+// After each operation every byte of the arena that no live element holds is zero, and once
+// both containers end, every byte is.
+template <typename Container>
+void ExpectEveryOperationWipes(const char* type, std::size_t count, const std::vector<Case<Container>>& cases) {
+    for (const auto& [name, operation] : cases) {
+        RecordingArena::Reset();
+        {
+            std::optional<Container> subject(Secret<Container>(count));
+            std::optional<Container> other;
+            ASSERT_FALSE(RecordingArena::HoldsOnlyZeros());
+            operation(subject, other);
+            Ranges live;
+            for (const std::optional<Container>* held : {&subject, &other}) {
+                if (held->has_value()) {
+                    AddLive(live, **held);
+                }
+            }
+            // A deque keeps the map of its blocks in the arena too: only the elements' pattern
+            // is looked for there; elsewhere every byte outside the live elements.
+            const std::string_view pattern = std::is_same_v<Container, Keys> ? std::string_view("ZZZZ") : std::string_view();
+            const std::optional<std::size_t> stray = RecordingArena::StrayByte(live, pattern);
+            EXPECT_FALSE(stray.has_value()) << type << ", " << name << ": byte " << stray.value_or(0)
+                                            << " of the arena outlived its element";
+        }
+        EXPECT_TRUE(RecordingArena::HoldsOnlyZeros()) << type << ", " << name << ", then destroyed";
+    }
+}
+
+TEST_F(SecureContainers, EveryOperationThatEndsElementsWipesThem) {
+    ExpectEveryOperationWipes<Bytes>("bytes", 100, SequenceCases<Bytes>());
+    ExpectEveryOperationWipes<Glyphs>("cells", 100, SequenceCases<Glyphs>());
+    ExpectEveryOperationWipes<Words>("words", 24, SequenceCases<Words>());
+    ExpectEveryOperationWipes<Text>("text", 100, SequenceCases<Text>());
+    ExpectEveryOperationWipes<Units>("UTF-16 text", 100, SequenceCases<Units>());
+    ExpectEveryOperationWipes<CodePoints>("code points", 100, SequenceCases<CodePoints>());
+    ExpectEveryOperationWipes<Keys>("keys", 100, QueueCases<Keys>());
 }
 
 }  // namespace

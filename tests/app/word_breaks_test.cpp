@@ -41,10 +41,9 @@ constexpr int kWidest = 200;
 // Every screen but the generators is checked from the narrowest window its fixed rows fit in:
 // 40 columns, the smallest a user was seen to narrow it to, where every message breaks at spaces.
 constexpr int kScreens = 40;
-// The settings rows ("> Word Cycle Manual Entropy Calculation  [OFF]       Help") and the
-// password's requirement row are fixed rows that do not break yet.
+// The settings rows ("> Word Cycle Manual Entropy Calculation  [OFF]       Help") are fixed rows
+// that do not break.
 constexpr int kSettingRows = 58;
-constexpr int kRequirementRow = 62;
 // The smallest windows the generators start in; below them they show "Window Too Small".
 constexpr int kManualCoinToss = 35;
 constexpr int kRandomCoinToss = 61;
@@ -217,7 +216,7 @@ std::vector<Road> Roads() {
              WriteFile("taken.txt", "");
              PlaintextExport(console, "taken", "1");
          }},
-        {"EncryptedExportPassword", kRequirementRow, kWidest,
+        {"EncryptedExportPassword", kScreens, kWidest,
          [](TestConsole& console) {
              Advanced();
              SetMnemonic();
@@ -227,7 +226,7 @@ std::vector<Road> Roads() {
              Enter(console);
              RunUntilInputEnds(Program::ExportMnemonicPrompt);
          }},
-        {"QrExportMenuAndExplanation", kRequirementRow, kWidest,
+        {"QrExportMenuAndExplanation", kScreens, kWidest,
          [](TestConsole& console) {
              Advanced();
              SetMnemonic();
@@ -350,6 +349,12 @@ TEST_P(WordBreaks, NarrowingAndWideningBackLeavesNothingBehind) {
             std::filesystem::current_path(previous);
             const int last = std::max(console.GetCursorPosition().row, console.WindowTop() + console.WindowHeight());
             pictures[resized ? 1 : 0] = console.Rows(0, last);
+            // An export made on the road is dated to the second: the two runs may fall in two.
+            for (std::string& row : pictures[resized ? 1 : 0]) {
+                if (row.rfind("Date: ", 0) == 0) {
+                    row = "Date: (when it was made)";
+                }
+            }
             EXPECT_EQ(BrokenWords(console, kTypedAnswers), "");
         }
         EXPECT_EQ(pictures[1], pictures[0]);

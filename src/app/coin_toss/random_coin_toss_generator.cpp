@@ -77,12 +77,14 @@ void ConfirmSpeed(const RandomCoinTossSession& session, std::int32_t row, const 
     CurrentGeneratorServices().wait(milliseconds(1500));
 }
 
-void ChangeSpeed(RandomCoinTossSession& session) {
-    const std::int32_t row = session.SpeedRow();
+void ChangeSpeed(RandomCoinTossSession& session, FittedScreen& screen) {
     // Set before anything is drawn: the worker takes the lock for every step and draws nothing
     // once it sees the pause, so the prompt below finds the cursor where it is put.
     PauseCoinFlipper(session, true);
-    const int key = AskSpeedMode(row);
+    const int key = AskSpeedMode([&]() -> std::optional<std::int32_t> {
+        return screen.Follow() ? std::optional(session.SpeedRow()) : std::nullopt;
+    });
+    const std::int32_t row = session.SpeedRow();
     if (key == Key::Letter('M')) {
         Platform::CurrentConsole().SetCursorPosition(0, row);
         std::int32_t speed = 0;
@@ -188,7 +190,7 @@ void StartRandomCoinTossGenerator() {
             timerHidden = !timerHidden;
             DrawCoinLine(session);
         } else if (key == Key::Letter('S')) {
-            ChangeSpeed(session);
+            ChangeSpeed(session, screen);
         } else if (key == Key::Escape) {
             worker.Stop();
             return;

@@ -14,16 +14,27 @@ std::string CountOf(std::int32_t count, std::string_view one, std::string_view m
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-int AskSpeedMode(std::int32_t row) {
+int AskSpeedMode(const std::function<std::optional<std::int32_t>()>& followRow) {
     Platform::Console& console = Platform::CurrentConsole();
-    {
-        std::lock_guard lock(consoleLock);
-        ClearBufferRow(row);
-        console.Write(kSpeedModeQuestion);
+    std::optional<std::int32_t> row = followRow();
+    const auto ask = [&] {
+        if (row) {
+            std::lock_guard lock(consoleLock);
+            ClearBufferRow(*row);
+            console.Write(kSpeedModeQuestion);
+        }
+    };
+    ask();
+    while (!console.WaitForKeyOrWake()) {
+        row = followRow();
+        ask();
     }
     const int key = console.ReadKey().key;
-    std::lock_guard lock(consoleLock);
-    ClearBufferRow(row);
+    row = followRow();
+    if (row) {
+        std::lock_guard lock(consoleLock);
+        ClearBufferRow(*row);
+    }
     return key;
 }
 

@@ -169,9 +169,11 @@ void ConfirmSpeed(std::int32_t row, const char* prefix) {
     CurrentGeneratorServices().wait(milliseconds(1500));
 }
 
-void ChangeSpeed(WordCycleSession& session) {
+void ChangeSpeed(WordCycleSession& session, FittedScreen& screen) {
+    const int key = AskSpeedMode([&]() -> std::optional<std::int32_t> {
+        return screen.Follow() ? std::optional(session.dialogueRow) : std::nullopt;
+    });
     const std::int32_t row = session.dialogueRow;
-    const int key = AskSpeedMode(row);
     session.paused = true;
     // Taking the lock after the pause is set waits out a worker step already under way, and no
     // later step draws or changes the speed: the dialogue has both to itself, and the prompt
@@ -278,7 +280,7 @@ void StartWordCycleGenerator() {
             return;
         }
         if (key == Key::Letter('S')) {
-            ChangeSpeed(session);
+            ChangeSpeed(session, screen);
         } else if (key == Key::Letter('R')) {
             {
                 // The clock restarts too: the number runs on from 1 now, however long ago the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -9,6 +10,7 @@
 #include "app/coin_toss/manual_coin_toss_generator.h"
 #include "app/coin_toss/random_coin_toss_generator.h"
 #include "app/generators/generator_driver.h"
+#include "app/generators/speed_dialogue.h"
 #include "app/generators/window_size_script.h"
 #include "app/word_cycle/word_cycle_generator.h"
 #include "core/program_state.h"
@@ -78,6 +80,8 @@ const Generator kGenerators[] = {
     {"manual coin toss", Program::StartManualCoinTossGenerator, [](ProbedConsole& c) { c.QueueText("H3"); },
      [](ProbedConsole& c) { c.QueueText("T"); }, false},
 };
+
+void PrintTo(const Generator& generator, std::ostream* out) { *out << generator.name; }
 
 struct Narrowing {
     int width;
@@ -194,6 +198,54 @@ INSTANTIATE_TEST_SUITE_P(EveryGenerator, RunningGeneratorWindow,
                          [](const auto& info) {
                              std::string name = std::string(std::get<0>(info.param).name) + "_" +
                                                 std::to_string(std::get<1>(info.param).width);
+                             for (char& ch : name) {
+                                 if (ch == ' ') ch = '_';
+                             }
+                             return name;
+                         });
+
+// The speed question waits for its key like the screen: a window narrowed below the screen's size
+// shows "Window Too Small" in its place, and widened again it shows the screen with the question
+// on its row, as a window that kept its size does.
+class SpeedQuestionWindow : public testing::TestWithParam<Generator> {
+protected:
+    void SetUp() override { Program::Initialize(); }
+};
+
+TEST_P(SpeedQuestionWindow, FollowsTheWindowWhileItWaits) {
+    const Generator& generator = GetParam();
+    const auto askAndProbe = [&](const std::function<void(ProbedConsole&)>& whileAsked) {
+        Program::Initialize();
+        GeneratorDriver driver;
+        ProbedConsole console(driver, 80, 24);
+        Platform::ScopedConsole scoped(console);
+        generator.queueStart(console);
+        console.QueueKey(Key::Letter('S'), U's');
+        console.QueuePause();
+        whileAsked(console);
+        console.Probe();  // the answer to the question: no speed mode, so nothing changes
+        console.QueueKey(Key::Escape, U'\x1b');
+        generator.start();
+        EXPECT_EQ(console.probes.size(), 1u);
+        return console.probes.empty() ? std::vector<std::string>{} : console.probes.front();
+    };
+    const std::vector<std::string> kept = askAndProbe([](ProbedConsole&) {});
+    ASSERT_NE(std::find(kept.begin(), kept.end(), std::string(Program::kSpeedModeQuestion.substr(0, 59))), kept.end())
+        << testing::PrintToString(kept);
+
+    const std::vector<std::string> narrowed = askAndProbe([](ProbedConsole& c) { c.ResizeAndWait(40, 12); });
+    EXPECT_TRUE(NamedSize(narrowed)) << testing::PrintToString(narrowed);
+
+    const std::vector<std::string> widened = askAndProbe([](ProbedConsole& c) {
+        c.ResizeAndWait(40, 12);
+        c.ResizeAndWait(80, 24);
+    });
+    EXPECT_EQ(widened, kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnimatedGenerators, SpeedQuestionWindow, testing::Values(kGenerators[0], kGenerators[1]),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
                              for (char& ch : name) {
                                  if (ch == ' ') ch = '_';
                              }

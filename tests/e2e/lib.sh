@@ -222,3 +222,23 @@ enter_new_password() {
 shown_words() {
     (row 12; row 13) | grep -oE '[0-9]+\. [a-z]+' | awk '{print $2}' | paste -sd' '
 }
+
+# The twelve numbers and twelve words a word cycle shows (each a space-separated list) make a valid
+# mnemonic, each word the one its number names.
+expect_valid_word_cycle_mnemonic() {
+    /usr/bin/python3 - "$1" "$2" <<'PY' || fail "the word cycle's mnemonic is not valid"
+import sys
+from mnemonic import Mnemonic
+
+numbers = [int(n) for n in sys.argv[1].split()]
+words = sys.argv[2].split()
+english = Mnemonic("english")
+if len(numbers) != 12 or len(words) != 12:
+    sys.exit(f"expected 12 numbers and 12 words, got {numbers} and {words}")
+if not english.check(" ".join(words)):
+    sys.exit(f"checksum fails: {' '.join(words)}")
+for number, word in zip(numbers, words):
+    if english.wordlist[(number - 1) % 2048] != word:
+        sys.exit(f"number {number} is not the word {word}")
+PY
+}

@@ -23,21 +23,7 @@ expect_row 13 "Mnemonic Seed Options"
 
 numbers=$( (row 3; row 4) | paste -sd' ')
 words=$( (row 8; row 9) | grep -oE '[0-9]+\. [a-z]+' | awk '{print $2}' | paste -sd' ')
-/usr/bin/python3 - "$numbers" "$words" <<'PY' || fail "the word cycle's mnemonic is not valid"
-import sys
-from mnemonic import Mnemonic
-
-numbers = [int(n) for n in sys.argv[1].split()]
-words = sys.argv[2].split()
-english = Mnemonic("english")
-if len(numbers) != 12 or len(words) != 12:
-    sys.exit(f"expected 12 numbers and 12 words, got {numbers} and {words}")
-if not english.check(" ".join(words)):
-    sys.exit(f"checksum fails: {' '.join(words)}")
-for number, word in zip(numbers, words):
-    if english.wordlist[(number - 1) % 2048] != word:
-        sys.exit(f"number {number} is not the word {word}")
-PY
+expect_valid_word_cycle_mnemonic "$numbers" "$words"
 
 send 3
 wait_for '^Select An Option: ?$'

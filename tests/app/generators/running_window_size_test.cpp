@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -102,12 +102,19 @@ std::optional<std::pair<int, int>> NamedSize(const std::vector<std::string>& sho
             joined += (joined.empty() ? "" : " ") + row;
         }
     }
-    static const std::regex kMessage("Window Too Small: This Screen Needs At Least (\\d+) Columns And (\\d+) Rows\\.");
-    std::smatch match;
-    if (!std::regex_match(joined, match, kMessage)) {
+    int columns = 0;
+    int rows = 0;
+    if (std::sscanf(joined.c_str(), "Window Too Small: This Screen Needs At Least %d Columns And %d Rows", &columns,
+                    &rows) != 2) {
         return std::nullopt;
     }
-    return std::pair{std::stoi(match[1]), std::stoi(match[2])};
+    // The whole text, to its full stop, is the message.
+    const std::string message = "Window Too Small: This Screen Needs At Least " + std::to_string(columns) +
+                                " Columns And " + std::to_string(rows) + " Rows.";
+    if (joined != message) {
+        return std::nullopt;
+    }
+    return std::pair{columns, rows};
 }
 
 // The screen of two captures, half a second of the worker's time between them, then the probe

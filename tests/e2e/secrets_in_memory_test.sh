@@ -568,6 +568,9 @@ case "$ROAD" in
             resize $((60 + i * 37 % 150)) $((20 + i * 13 % 45))
             sleep 0.03
         done
+        # After a burst of resizes tmux may leave its picture shifted from what the program drew
+        # last; the burst settles before the last resize, which the program then draws anew.
+        sleep 0.5
         resize 120 30
         wait_for '^Press [Aa]ny [Kk]ey [Tt]o [Rr]eturn [Tt]o [Mm]enu\.\.\.$'
         send Space

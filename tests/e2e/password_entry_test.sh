@@ -91,4 +91,8 @@ PY
 
 send Space
 wait_for '^Select Option: ?$'
+send 3
+wait_for '^Select An Option: ?$'
+send 5
+expect_exit_code 0
 echo PASS

@@ -11,15 +11,7 @@ hint='\[Up/Down\] Move \| \[Space\] Select \| \[Enter\] Continue \| \[ESC\] Canc
 start_shell
 resize 80 24
 start_program
-wait_for '^Select An Option: ?$'
-send 4
-wait_for '^\[Enter\] Select   \[ESC\] Exit Settings$'
-send Down
-send Down
-wait_for '^> Enable Advanced Wallet Options  \[OFF\]'
-send Enter
-wait_for '^> Enable Advanced Wallet Options  \[ON\]'
-send Escape
+enable_advanced_wallet_options
 
 open_manual_coin_toss H
 send -l "$(random_bits | tr '01' 'HT')"

@@ -175,6 +175,20 @@ open_word_cycle() {
     wait_for '^Captured Numbers:$'
 }
 
+# Settings from the main menu: the advanced wallet options switched on.
+enable_advanced_wallet_options() {
+    wait_for '^Select An Option: ?$'
+    send 4
+    wait_for '^\[Enter\] Select   \[ESC\] Exit Settings$'
+    send Down
+    send Down
+    wait_for '^> Enable Advanced Wallet Options  \[OFF\]'
+    send Enter
+    wait_for '^> Enable Advanced Wallet Options  \[ON\]'
+    send Escape
+    wait_for '^Select An Option: ?$'
+}
+
 # Settings from the main menu: "Allow Unencrypted Exports" switched on, its warning accepted on
 # its last page; back to the main menu.
 allow_unencrypted_exports() {

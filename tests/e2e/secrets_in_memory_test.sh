@@ -62,20 +62,6 @@ secret() { printf '%s\t%s\n' "$1" "$2" >>"$SECRETS"; }
 stars() { printf '\\*%.0s' $(seq 1 "${#1}"); }
 hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }
 
-# Settings from the main menu: the advanced wallet options switched on.
-enable_advanced_wallet_options() {
-    wait_for '^Select An Option: ?$'
-    send 4
-    wait_for '^\[Enter\] Select   \[ESC\] Exit Settings$'
-    send Down
-    send Down
-    wait_for '^> Enable Advanced Wallet Options  \[OFF\]'
-    send Enter
-    wait_for '^> Enable Advanced Wallet Options  \[ON\]'
-    send Escape
-    wait_for '^Select An Option: ?$'
-}
-
 # While a generator shows its words: every copy of the tosses and word numbers of the sentence
 # lies in mappings with the given VmFlags.
 expect_forms_only_in() {

@@ -54,6 +54,20 @@ std::size_t LockedByProcess() {
     return 0;
 }
 
+// In a death test's child: leaves root (whom no limit binds) and lets the process lock `extra`
+// bytes beyond what it holds; returns what it held. Exits with 2 or 3 when it cannot.
+std::size_t LimitLockedMemoryTo(std::size_t extra) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        std::_Exit(2);
+    }
+    const std::size_t before = LockedByProcess();
+    const rlimit low{before + extra, before + extra};
+    if (::setrlimit(RLIMIT_MEMLOCK, &low) != 0) {
+        std::_Exit(3);
+    }
+    return before;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMlockLocks = false;  // the address sanitizer turns mlock into a no-op
 #else
@@ -191,14 +205,7 @@ TEST(LockedPoolDeathTest, LocksWhatIsUsedFirstWhenTheLimitIsLow) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     constexpr std::size_t kLimit = 128 * 1024;
     const auto child = [] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            std::_Exit(2);
-        }
-        const std::size_t before = LockedByProcess();
-        const rlimit low{before + kLimit, before + kLimit};
-        if (::setrlimit(RLIMIT_MEMLOCK, &low) != 0) {
-            std::_Exit(3);
-        }
+        const std::size_t before = LimitLockedMemoryTo(kLimit);
         Platform::LockedPool pool(kChunk);
         void* screen = pool.Allocate(72 * 1024);  // a frame, taken first
         std::vector<void*> later;
@@ -228,14 +235,7 @@ TEST(LockedPoolDeathTest, LocksTheScreenBeforeOtherSecrets) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     constexpr std::size_t kLimit = 128 * 1024;
     const auto child = [] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            std::_Exit(2);
-        }
-        const std::size_t before = LockedByProcess();
-        const rlimit low{before + kLimit, before + kLimit};
-        if (::setrlimit(RLIMIT_MEMLOCK, &low) != 0) {
-            std::_Exit(3);
-        }
+        const std::size_t before = LimitLockedMemoryTo(kLimit);
         using Use = Platform::LockedPool::Use;
         Platform::LockedPool pool(kChunk);
         // Secrets first, as a decrypted file taken before the screen shows it: every lock is theirs.
